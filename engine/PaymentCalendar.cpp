@@ -1,0 +1,79 @@
+// Calendar arithmetic on local year, month and day, valid for every year.
+#include "PaymentCalendar.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+CLocalDate LocalDateOf(const CTime& time)
+{
+    CLocalDate date;
+    time.GetLocalDate(date);  // all zeros where the breakdown fails
+    return date;
+}
+
+long long FloorDiv(long long a, long long b)
+{
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+}  // namespace
+
+int DaysInMonth(long long year, int month)
+{
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    return kDays[(month - 1) % 12];
+}
+
+int SlotOfDate(const CLocalDate& date, const CLocalDate& firstPayDate)
+{
+    const std::int64_t slot = 12 * (static_cast<std::int64_t>(date.year) - firstPayDate.year) +
+                              (static_cast<std::int64_t>(date.month) - firstPayDate.month) +
+                              (date.day >= firstPayDate.day ? 1 : 0);
+    if (slot > INT_MAX)
+        return INT_MAX;
+    if (slot < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(slot);
+}
+
+int SlotOfDate(const CTime& date, const CTime& firstPayDate)
+{
+    return SlotOfDate(LocalDateOf(date), LocalDateOf(firstPayDate));
+}
+
+std::string ComputeLastPayDate(const CLocalDate& firstPayDate, int count)
+{
+    // Months counted from month 1 of year 0, so that carrying is one floor division.
+    const long long monthIndex = static_cast<long long>(firstPayDate.month) + count - 1 - 1;
+    long long year = firstPayDate.year + FloorDiv(monthIndex, 12);
+    int month = static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1;
+    int day = firstPayDate.day;
+    // A day past the month's end carries into the next month (31 April is 1 May). A breakdown
+    // that failed gives day 0, which is written as it is.
+    const int length = DaysInMonth(year, month);
+    if (day > length) {
+        day -= length;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d", year, month, day);
+    return text;
+}
+
+std::string ComputeLastPayDate(const CTime& firstPayDate, int count)
+{
+    return ComputeLastPayDate(LocalDateOf(firstPayDate), count);
+}

@@ -1,0 +1,82 @@
+// The plan table: twelve parallel columns of payment slots, and the operations commands run on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+/// Payment slots 0 to 359; slot k belongs to payment k + 1.
+inline constexpr int MAX_PAYMENTS = 360;
+/// Slot 360 lies behind the last payment slot and only receives running totals carried on.
+inline constexpr int PLAN_SLOTS = MAX_PAYMENTS + 1;
+
+/// Handling codes of a prepayment.
+inline constexpr std::int32_t PREPAY_NONE = -1;
+inline constexpr std::int32_t PREPAY_SHORTEN_TERM = 0;
+inline constexpr std::int32_t PREPAY_LOWER_PAYMENT = 1;
+
+/// Equal-installment annuity step for a balance, an annual rate in percent and n ≥ 1 payments left.
+struct CAnnuityStep {
+    double principal;
+    double interest;
+};
+CAnnuityStep ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft);
+
+class CPlanTable {
+public:
+    template <typename T>
+    using Column = std::array<T, PLAN_SLOTS>;
+
+    // Booking columns.
+    Column<double> m_prepay;
+    Column<std::int32_t> m_prepayModeAt;
+    Column<std::int32_t> m_reduceMonthsAt;
+    Column<std::int32_t> m_autoAdjustAt;
+    // Rate column: annual rate in percent; 0.0 means that no rate has been set.
+    Column<double> m_rate;
+    // Result columns.
+    Column<double> m_payment;
+    Column<double> m_principal;
+    Column<double> m_interest;
+    Column<double> m_paidPrincipal;
+    Column<double> m_paidInterest;
+    Column<double> m_paidTotal;
+    Column<double> m_remaining;
+
+    CPlanTable() { Clear(); }
+
+    /// Sets all twelve columns of every slot, 360 included, to their initial values.
+    void Clear();
+
+    /// Calculate's preparation: the result columns of slots 0 to 359 become 0.0, and every rate of
+    /// those slots that equals 0.0 becomes the base rate, whatever the term.
+    void PrepareCalculation(double annualRate);
+
+    /// True for the slots that a booking may be stored at: 1 to 360.
+    static constexpr bool IsBookableSlot(int slot) { return slot > 0 && slot <= MAX_PAYMENTS; }
+
+    /// Books a prepayment at the slot, replacing what it held; months are kept only for handling 0.
+    /// Does nothing at a slot that is not bookable.
+    void BookPrepayment(int slot, double amount, std::int32_t mode, std::int32_t reduceMonths,
+                        std::int32_t autoAdjust);
+
+    /// Writes the rate into slots from `slot` up to the end of the term, never past slot 359.
+    /// Does nothing for a slot of 0 or less or one not below the term.
+    void BookRateChange(int slot, int termMonths, double newRate);
+
+    /// Number of slots of a term that the lists show: the term bounded to 0..MAX_PAYMENTS.
+    static constexpr int SlotsOfTerm(int termMonths)
+    {
+        return termMonths < 0 ? 0 : (termMonths > MAX_PAYMENTS ? MAX_PAYMENTS : termMonths);
+    }
+
+    /// Equal-principal plan of the loan over the term with the bookings of the table; returns the
+    /// resulting term. A term of 0 or less writes nothing and is returned; a longer term than
+    /// MAX_PAYMENTS is cut to it.
+    int ComputeEqualPrincipal(double loanAmount, int termMonths);
+
+    /// Equal-installment plan, with the same interface and term rules as ComputeEqualPrincipal.
+    int ComputeEqualInstallment(double loanAmount, int termMonths);
+
+private:
+    void StoreTotals(int k);
+};
