@@ -1,2 +1,361 @@
+// Tests of the payment calendar: slot of a date, date of the last payment, local-time breakdown.
+#include "PaymentCalendar.h"
+#include "Time.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) { SUCCEED(); }
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+CLocalDate Ymd(int year, int month, int day)
+{
+    CLocalDate date;
+    date.year = year;
+    date.month = month;
+    date.day = day;
+    return date;
+}
+
+/// Days from 1970-01-01 to a proleptic Gregorian date (the usual era-of-400-years computation).
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+/// Seconds since the epoch of a UTC date and time, computed without the C library.
+CTime Utc(std::int64_t y, int m, int d, int hh = 0, int mm = 0, int ss = 0)
+{
+    return CTime(DaysFromCivil(y, m, d) * 86400 + hh * 3600 + mm * 60 + ss);
+}
+
+/// Sets TZ for the life of the object and puts the former value back afterwards.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Slot of a date, on calendar fields
+
+struct SlotCase {
+    const char* name;
+    CLocalDate date;
+    CLocalDate first;
+    int slot;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
+
+class SlotOfDateTable : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(SlotOfDateTable, GivesTheSlotOfTheFollowingPayment)
+{
+    const SlotCase& c = GetParam();
+    EXPECT_EQ(SlotOfDate(c.date, c.first), c.slot);
+}
+
+// First payment on 15 March 2024 unless the name says otherwise; slots worked out by hand from
+// 12 × (Y − Yf) + (M − Mf) + (D ≥ Df).
+const SlotCase kSlotCases[] = {
+    {"DayBeforeFirstPayment", Ymd(2024, 3, 14), Ymd(2024, 3, 15), 0},
+    {"OnFirstPayment", Ymd(2024, 3, 15), Ymd(2024, 3, 15), 1},
+    {"DayBeforeSecondPayment", Ymd(2024, 4, 14), Ymd(2024, 3, 15), 1},
+    {"OnSecondPayment", Ymd(2024, 4, 15), Ymd(2024, 3, 15), 2},
+    {"FebruaryBefore", Ymd(2024, 2, 20), Ymd(2024, 3, 15), 0},
+    {"PreviousYear", Ymd(2023, 12, 31), Ymd(2024, 3, 15), -2},
+    {"OneYearOn", Ymd(2025, 3, 15), Ymd(2024, 3, 15), 13},
+    {"LastSlotOfTable", Ymd(2054, 2, 15), Ymd(2024, 3, 15), 360},
+    {"BeyondTable", Ymd(2054, 3, 15), Ymd(2024, 3, 15), 361},
+    {"FarBeyondTable", Ymd(2124, 3, 14), Ymd(2024, 3, 15), 1200},
+    // The days are compared as plain numbers: a first payment on the 31st is "reached" in a short
+    // month only on a later month's 31st.
+    {"Day31FirstFebruaryEnd", Ymd(2024, 2, 29), Ymd(2024, 1, 31), 1},
+    {"Day31FirstMarch31", Ymd(2024, 3, 31), Ymd(2024, 1, 31), 3},
+    {"Day31FirstApril30", Ymd(2024, 4, 30), Ymd(2024, 1, 31), 3},
+    {"YearTurn", Ymd(2025, 1, 1), Ymd(2024, 12, 1), 2},
+    {"YearTurnBeforeDay", Ymd(2025, 1, 9), Ymd(2024, 12, 10), 1},
+    // A date that could not be broken down counts as 0-0-0.
+    {"UnbrokenDate", Ymd(0, 0, 0), Ymd(2024, 3, 15), -24291},
+    {"UnbrokenFirstDate", Ymd(2024, 3, 15), Ymd(0, 0, 0), 24292},
+    {"BothUnbroken", Ymd(0, 0, 0), Ymd(0, 0, 0), 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(PaymentCalendar, SlotOfDateTable, ::testing::ValuesIn(kSlotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PaymentCalendarSlotOfDate, ExtremeYearsDoNotOverflow)
+{
+    // 12 × (INT_MAX − INT_MIN) does not fit 32 bits; the slot saturates instead of wrapping.
+    EXPECT_EQ(SlotOfDate(Ymd(INT_MAX, 12, 31), Ymd(INT_MIN, 1, 1)), INT_MAX);
+    EXPECT_EQ(SlotOfDate(Ymd(INT_MIN, 1, 1), Ymd(INT_MAX, 12, 31)), INT_MIN);
+    // Large but representable: 12 × 100000000 + 1.
+    EXPECT_EQ(SlotOfDate(Ymd(100002024, 3, 15), Ymd(2024, 3, 15)), 1200000001);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date of the last payment, on calendar fields
+
+struct LastDateCase {
+    const char* name;
+    CLocalDate first;
+    int count;
+    const char* text;
+};
+
+void PrintTo(const LastDateCase& c, std::ostream* os) { *os << c.name; }
+
+class LastPayDateTable : public ::testing::TestWithParam<LastDateCase> {};
+
+TEST_P(LastPayDateTable, GivesTheDateOfPaymentCount)
+{
+    const LastDateCase& c = GetParam();
+    EXPECT_EQ(ComputeLastPayDate(c.first, c.count), c.text);
+}
+
+// Dates worked out by hand: month Mf + count − 1 carried into years, a day past the month's end
+// carried into the next month (Gregorian leap years).
+const LastDateCase kLastDateCases[] = {
+    {"OnePayment", Ymd(2024, 3, 15), 1, "2024-03-15"},
+    {"TwelvePayments", Ymd(2024, 3, 15), 12, "2025-02-15"},
+    {"FullTable", Ymd(2024, 3, 15), 360, "2054-02-15"},
+    {"ZeroPayments", Ymd(2024, 3, 15), 0, "2024-02-15"},
+    {"NegativeCount", Ymd(2024, 3, 15), -8, "2023-06-15"},
+    {"Jan31LeapFebruary", Ymd(2024, 1, 31), 2, "2024-03-02"},
+    {"Jan31CommonFebruary", Ymd(2023, 1, 31), 2, "2023-03-03"},
+    {"Jan31April", Ymd(2024, 1, 31), 4, "2024-05-01"},
+    {"Feb29NextYear", Ymd(2024, 2, 29), 13, "2025-03-01"},
+    {"Jan30LeapFebruary", Ymd(2024, 1, 30), 2, "2024-03-01"},
+    {"Jan29LeapFebruary", Ymd(2024, 1, 29), 2, "2024-02-29"},
+    {"Century1900IsCommon", Ymd(1900, 1, 29), 2, "1900-03-01"},
+    {"Century2000IsLeap", Ymd(2000, 1, 29), 2, "2000-02-29"},
+    {"Century2100IsCommon", Ymd(2100, 1, 31), 2, "2100-03-03"},
+    {"Dec31ToApril", Ymd(2024, 12, 31), 5, "2025-05-01"},
+    {"JanuaryBackOneYear", Ymd(2024, 1, 15), -11, "2023-01-15"},
+    {"JanuaryBackTwelve", Ymd(2024, 1, 15), -12, "2022-12-15"},
+    {"JanuaryZero", Ymd(2024, 1, 15), 0, "2023-12-15"},
+    {"EarlyYearFourDigits", Ymd(5, 3, 15), 1, "0005-03-15"},
+    // count − 1 = 2147483646 = 12 × 178956970 + 6 months after March 2024.
+    {"LargestCount", Ymd(2024, 3, 15), INT_MAX, "178958994-09-15"},
+    // count − 1 = −2147483649 = 12 × (−178956971) + 3 months after March 2024.
+    {"SmallestCount", Ymd(2024, 3, 15), INT_MIN, "-178954947-06-15"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PaymentCalendar, LastPayDateTable, ::testing::ValuesIn(kLastDateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Points in time, broken down in local time
+
+TEST(PaymentCalendarLocalTime, UtcHelperAgreesWithTheZoneDatabase)
+{
+    // The fixture below builds instants with a UTC helper; one known instant keeps it honest:
+    // 2024-03-14 16:00:00 UTC is 1710432000 seconds after the epoch.
+    EXPECT_EQ(Utc(2024, 3, 14, 16).GetTime(), 1710432000);
+    EXPECT_EQ(Utc(1970, 1, 1).GetTime(), 0);
+}
+
+struct ZoneSlotCase {
+    const char* name;
+    const char* zone;
+    CTime date;
+    CTime first;
+    int slot;  // by the local calendar of the zone
+};
+
+void PrintTo(const ZoneSlotCase& c, std::ostream* os) { *os << c.name; }
+
+class SlotOfTimeTable : public ::testing::TestWithParam<ZoneSlotCase> {};
+
+TEST_P(SlotOfTimeTable, UsesTheLocalCalendar)
+{
+    const ZoneSlotCase& c = GetParam();
+    ScopedTimeZone zone(c.zone);
+    EXPECT_EQ(SlotOfDate(c.date, c.first), c.slot);
+}
+
+// Instants near local midnight, given in UTC. Shanghai is UTC+8 all year; New York is UTC−4 from
+// 10 March 2024 to 3 November 2024 and UTC−5 otherwise. A breakdown in UTC would get the cases
+// named "…Before…" wrong by one slot; the others stand beside them as the other side of midnight.
+const ZoneSlotCase kZoneSlotCases[] = {
+    // First payment 2024-03-15 00:00:00 Shanghai = 2024-03-14 16:00:00 UTC.
+    {"ShanghaiLastSecondBeforeFirst", "Asia/Shanghai", Utc(2024, 3, 14, 15, 59, 59), Utc(2024, 3, 14, 16), 0},
+    {"ShanghaiMidnightOfFirst", "Asia/Shanghai", Utc(2024, 3, 14, 16), Utc(2024, 3, 14, 16), 1},
+    {"ShanghaiLastSecondBeforeSecond", "Asia/Shanghai", Utc(2024, 4, 14, 15, 59, 59), Utc(2024, 3, 14, 16), 1},
+    {"ShanghaiMidnightOfSecond", "Asia/Shanghai", Utc(2024, 4, 14, 16), Utc(2024, 3, 14, 16), 2},
+    {"ShanghaiNextYearLastSecondBeforeDay", "Asia/Shanghai", Utc(2025, 1, 14, 15, 59, 59), Utc(2024, 3, 14, 16), 10},
+    // First payment 2024-03-15 12:00 New York (EDT) = 16:00 UTC.
+    {"NewYorkEveningBeforeSecond", "America/New_York", Utc(2024, 4, 15, 1), Utc(2024, 3, 15, 16), 1},
+    {"NewYorkNoonOfSecond", "America/New_York", Utc(2024, 4, 15, 16), Utc(2024, 3, 15, 16), 2},
+    {"NewYorkWinterEveningBeforeDay", "America/New_York", Utc(2024, 12, 15, 1), Utc(2024, 3, 15, 16), 9},
+    // First payment 2024-12-15 11:00 New York (EST) = 16:00 UTC; date 2025-01-14 23:59:59 EST.
+    {"NewYorkYearTurnLastSecondBeforeDay", "America/New_York", Utc(2025, 1, 15, 4, 59, 59), Utc(2024, 12, 15, 16), 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(PaymentCalendar, SlotOfTimeTable, ::testing::ValuesIn(kZoneSlotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ZoneLastDateCase {
+    const char* name;
+    const char* zone;
+    CTime first;
+    int count;
+    const char* text;
+};
+
+void PrintTo(const ZoneLastDateCase& c, std::ostream* os) { *os << c.name; }
+
+class LastPayDateOfTimeTable : public ::testing::TestWithParam<ZoneLastDateCase> {};
+
+TEST_P(LastPayDateOfTimeTable, UsesTheLocalCalendar)
+{
+    const ZoneLastDateCase& c = GetParam();
+    ScopedTimeZone zone(c.zone);
+    EXPECT_EQ(ComputeLastPayDate(c.first, c.count), c.text);
+}
+
+const ZoneLastDateCase kZoneLastDateCases[] = {
+    // 2024-03-15 00:00 Shanghai (2024-03-14 16:00 UTC).
+    {"ShanghaiMidnight", "Asia/Shanghai", Utc(2024, 3, 14, 16), 12, "2025-02-15"},
+    // 2024-01-31 00:10 Shanghai (2024-01-30 16:10 UTC): 31 January, so February 31 is 2 March.
+    {"ShanghaiJan31", "Asia/Shanghai", Utc(2024, 1, 30, 16, 10), 2, "2024-03-02"},
+    // 2024-01-31 22:00 New York (2024-02-01 03:00 UTC).
+    {"NewYorkJan31Evening", "America/New_York", Utc(2024, 2, 1, 3), 2, "2024-03-02"},
+    // 2023-12-31 23:59:59 New York (2024-01-01 04:59:59 UTC).
+    {"NewYorkNewYearsEve", "America/New_York", Utc(2024, 1, 1, 4, 59, 59), 1, "2023-12-31"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PaymentCalendar, LastPayDateOfTimeTable, ::testing::ValuesIn(kZoneLastDateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// 00:00:00 or 23:59:59 local time of a date, in the current zone.
+CTime AtEdgeOfDay(const CLocalDate& d, bool late)
+{
+    return late ? CTime::FromLocal(d.year, d.month, d.day, 23, 59, 59) : CTime::FromLocal(d.year, d.month, d.day);
+}
+
+// The tables of calendar fields hold for points in time too, at either end of the local day and in
+// zones on both sides of UTC.
+TEST(PaymentCalendarLocalTime, FieldTablesHoldAtBothEndsOfTheLocalDay)
+{
+    for (const char* zoneName : {"Asia/Shanghai", "America/New_York", "Pacific/Kiritimati"}) {
+        ScopedTimeZone zone(zoneName);
+        for (const SlotCase& c : kSlotCases) {
+            if (c.date.year == 0 || c.first.year == 0)
+                continue;
+            for (bool dateLate : {false, true}) {
+                for (bool firstLate : {false, true}) {
+                    const CTime date = AtEdgeOfDay(c.date, dateLate);
+                    const CTime first = AtEdgeOfDay(c.first, firstLate);
+                    CLocalDate seen;
+                    ASSERT_TRUE(date.GetLocalDate(seen));
+                    ASSERT_EQ(seen.day, c.date.day) << zoneName << " " << c.name;
+                    EXPECT_EQ(SlotOfDate(date, first), c.slot)
+                        << zoneName << " " << c.name << " date late " << dateLate << " first late " << firstLate;
+                }
+            }
+        }
+        for (const LastDateCase& c : kLastDateCases) {
+            if (c.first.year < 1970)
+                continue;
+            for (bool late : {false, true}) {
+                EXPECT_EQ(ComputeLastPayDate(AtEdgeOfDay(c.first, late), c.count), c.text)
+                    << zoneName << " " << c.name << " late " << late;
+            }
+        }
+    }
+}
+
+TEST(PaymentCalendarLocalTime, FromLocalRoundTripsThroughTheBreakdown)
+{
+    ScopedTimeZone zone("America/New_York");
+    // 2024-03-15 23:30:05 EDT is 2024-03-16 03:30:05 UTC.
+    const CTime t = CTime::FromLocal(2024, 3, 15, 23, 30, 5);
+    EXPECT_EQ(t, Utc(2024, 3, 16, 3, 30, 5));
+    CLocalDate date;
+    int hour = -1, minute = -1, second = -1;
+    ASSERT_TRUE(t.GetLocalDateTime(date, hour, minute, second));
+    EXPECT_EQ(date.year, 2024);
+    EXPECT_EQ(date.month, 3);
+    EXPECT_EQ(date.day, 15);
+    EXPECT_EQ(hour, 23);
+    EXPECT_EQ(minute, 30);
+    EXPECT_EQ(second, 5);
+}
+
+TEST(PaymentCalendarLocalTime, TimesThatCannotBeBrokenDownGiveZeros)
+{
+    ScopedTimeZone zone("UTC");
+    // The last second of year 2147483647 still has a year that fits; the next one does not.
+    const CTime lastBreakable = Utc(2147483647, 12, 31, 23, 59, 59);
+    CLocalDate date;
+    ASSERT_TRUE(lastBreakable.GetLocalDate(date));
+    EXPECT_EQ(date.year, INT_MAX);
+    EXPECT_EQ(date.month, 12);
+    EXPECT_EQ(date.day, 31);
+
+    const CTime unbreakable[] = {CTime(INT64_MAX), CTime(INT64_MIN), Utc(2147483648LL, 1, 1)};
+    for (const CTime& t : unbreakable) {
+        CLocalDate fields = Ymd(7, 7, 7);
+        int hour = 7, minute = 7, second = 7;
+        EXPECT_FALSE(t.GetLocalDateTime(fields, hour, minute, second)) << t.GetTime();
+        EXPECT_EQ(fields.year, 0) << t.GetTime();
+        EXPECT_EQ(fields.month, 0) << t.GetTime();
+        EXPECT_EQ(fields.day, 0) << t.GetTime();
+        EXPECT_EQ(hour, 0);
+        EXPECT_EQ(minute, 0);
+        EXPECT_EQ(second, 0);
+        // The zeros enter the slot arithmetic like any other fields (hand computation as in the
+        // table above: 12 × (0 − 2024) + (0 − 3) + 0).
+        EXPECT_EQ(SlotOfDate(t, Utc(2024, 3, 15, 12)), -24291) << t.GetTime();
+        EXPECT_EQ(SlotOfDate(Utc(2024, 3, 15, 12), t), 24292) << t.GetTime();
+    }
+}
+
+TEST(PaymentCalendarLocalTime, TimeZoneIsRestoredAfterEachCase)
+{
+    const char* before = std::getenv("TZ");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    {
+        ScopedTimeZone zone("Asia/Shanghai");
+        EXPECT_STREQ(std::getenv("TZ"), "Asia/Shanghai");
+    }
+    const char* after = std::getenv("TZ");
+    EXPECT_EQ(after != nullptr, saved.has_value());
+    if (after && saved) {
+        EXPECT_EQ(std::string(after), *saved);
+    }
+}
+
+}  // namespace
