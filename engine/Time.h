@@ -16,7 +16,7 @@ public:
     constexpr explicit CTime(std::int64_t seconds) : m_time(seconds) {}
 
     /// The time of the given local date and time of day; the C library decides on daylight saving.
-    /// Returns the epoch (0) when the fields name no representable local time.
+    /// Returns the time -1 when the C library cannot represent the fields.
     static CTime FromLocal(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static CTime GetCurrentTime();
 

@@ -1,0 +1,316 @@
+// The main form: template 102 built in code, its data exchange, message map and commands.
+#include "TessvaleDlg.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <vector>
+
+#include "AboutDlg.h"
+#include "ComboBox.h"
+#include "DateTimeCtrl.h"
+#include "DialogUnits.h"
+#include "MessageBox.h"
+#include "PaymentCalendar.h"
+#include "Resource.h"
+
+namespace {
+
+using K = ControlKind;
+
+// Template 102, in template order (also the z-order and the tab order of the tab stops).
+constexpr CControlRow kTemplate[] = {
+    {-1, K::Label, "总贷款额: ", 16, 23, 41, 8},
+    {IDC_LOAN_AMOUNT, K::Edit, "", 63, 20, 55, 14},
+    {-1, K::Label, "还款期:", 140, 23, 29, 8},
+    {IDC_TERM_MONTHS, K::Edit, "", 175, 20, 40, 14},
+    {-1, K::Label, "贷款利率(%):", 245, 23, 49, 8},
+    {IDC_ANNUAL_RATE, K::Edit, "", 300, 20, 40, 14},
+    {-1, K::Label, "首个还款日:", 124, 44, 45, 8},
+    {-1, K::Label, "还款方式:", 20, 46, 37, 8},
+    {IDC_REPAY_METHOD, K::ComboBox, "", 63, 43, 55, 30},
+    {IDC_FIRST_PAY_DATE, K::DatePicker, "", 175, 41, 62, 15},
+    {-1, K::Label, "最后还款日:", 249, 44, 45, 8},
+    {IDC_LAST_PAY_DATE, K::ReadOnlyEdit, "", 300, 41, 63, 14},
+    {-1, K::Label, "提前还款额:", 210, 82, 45, 8},
+    {IDC_PREPAY_AMOUNT, K::Edit, "", 263, 79, 40, 14},
+    {-1, K::Label, "提前还款日:", 14, 82, 45, 8},
+    {IDC_PREPAY_DATE, K::DatePicker, "", 68, 79, 65, 15},
+    {IDC_SUBMIT_PREPAY, K::PushButton, "提交", 374, 80, 36, 14},
+    {IDC_CALCULATE, K::PushButton, "计算", 374, 20, 36, 14},
+    {IDC_CLEAR, K::PushButton, "清空", 374, 37, 36, 14},
+    {-1, K::Label, "减少还款期:", 210, 102, 45, 8},
+    {IDC_REDUCE_MONTHS, K::Edit, "", 263, 99, 40, 14},
+    {-1, K::Label, "处理方式:", 22, 102, 37, 8},
+    {IDC_PREPAY_MODE, K::ComboBox, "", 68, 100, 129, 30},
+    {-1, K::GroupBox, "提前还款", 7, 66, 417, 51},
+    {-1, K::GroupBox, "贷款信息", 7, 7, 417, 55},
+    {IDC_AUTO_ADJUST, K::CheckBox, "自动调整还款期", 316, 101, 72, 10},
+    {-1, K::GroupBox, "利率调整", 7, 121, 417, 35},
+    {-1, K::Label, "贷款利率(%):", 206, 140, 49, 8},
+    {IDC_NEW_RATE, K::Edit, "", 263, 137, 40, 14},
+    {-1, K::Label, "利率调整日:", 14, 140, 45, 8},
+    {IDC_RATE_CHANGE_DATE, K::DatePicker, "", 68, 137, 65, 15},
+    {IDC_SUBMIT_RATE, K::PushButton, "提交", 374, 137, 36, 14},
+};
+constexpr int kTemplateWidth = 431;
+constexpr int kTemplateHeight = 376;
+
+// The label that names each input control (by its row in the template) for a screen reader.
+struct CLabelFor {
+    int labelRow;
+    int controlId;
+};
+constexpr CLabelFor kLabels[] = {
+    {0, IDC_LOAN_AMOUNT},     {2, IDC_TERM_MONTHS},    {4, IDC_ANNUAL_RATE},       {7, IDC_REPAY_METHOD},
+    {6, IDC_FIRST_PAY_DATE},  {10, IDC_LAST_PAY_DATE}, {12, IDC_PREPAY_AMOUNT},    {14, IDC_PREPAY_DATE},
+    {19, IDC_REDUCE_MONTHS},  {21, IDC_PREPAY_MODE},   {27, IDC_NEW_RATE},         {29, IDC_RATE_CHANGE_DATE},
+};
+
+// Items of the two combo boxes, in index order.
+const char* const kRepayMethods[] = {"等额本金", "等额本息"};
+const char* const kPrepayModes[] = {"缩短还款期，保持还款额基本不变", "减少月还款额"};
+
+// Where the results sheet sits in the client area, in pixels.
+constexpr int kSheetLeft = 2;
+constexpr int kSheetTop = 240;
+constexpr int kSheetRightMargin = 10;
+constexpr int kSheetBottomMargin = 245;
+
+}  // namespace
+
+// The icons live in this library's resources, which a static library must register itself.
+static void LoadResources()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(tessvale);
+        return true;
+    }();
+    (void)loaded;
+}
+
+CTessvaleDlg::CTessvaleDlg()
+    : m_loanAmount(0.0),
+      m_termMonths(0),
+      m_annualRate(0.0),
+      m_repayMethod(0),
+      m_prepayAmount(0.0),
+      m_prepayMode(0),
+      m_autoAdjust(0),
+      m_reduceMonths(0),
+      m_newRate(0.0)
+{
+    LoadResources();
+    for (int size : {16, 32, 48})
+        m_hIcon.addFile(QStringLiteral(":/res/icon%1.png").arg(size), QSize(size, size));
+    m_firstPayDate = CTime::GetCurrentTime();
+    m_prepayDate = CTime::GetCurrentTime();
+    m_rateChangeDate = CTime::GetCurrentTime();
+    // m_plan starts with every slot at its initial value.
+
+    CreateControls();
+    OnInitDialog();
+}
+
+CTessvaleDlg::~CTessvaleDlg() = default;
+
+template <typename T>
+T* CTessvaleDlg::Control(int id) const
+{
+    return findChild<T*>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+void CTessvaleDlg::CreateControls()
+{
+    setObjectName(QString::number(IDD_TESSVALE_DIALOG));
+    setWindowTitle(QStringLiteral("房屋贷款还款计算器"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(DialogFont());
+    setFixedSize(DluRect(0, 0, kTemplateWidth, kTemplateHeight).size());
+
+    QWidget* previousTabStop = nullptr;
+    std::vector<QWidget*> rows;
+    for (const CControlRow& row : kTemplate) {
+        QWidget* control = CreateControl(row, this);
+        rows.push_back(control);
+        if (control->focusPolicy() & Qt::TabFocus) {
+            if (previousTabStop)
+                setTabOrder(previousTabStop, control);
+            previousTabStop = control;
+        }
+    }
+    for (const CLabelFor& pair : kLabels) {
+        auto* label = static_cast<QLabel*>(rows[pair.labelRow]);
+        QWidget* control = Control<QWidget>(pair.controlId);
+        label->setBuddy(control);
+        control->setAccessibleName(label->text().trimmed());
+    }
+    for (const char* item : kRepayMethods)
+        Control<CComboBox>(IDC_REPAY_METHOD)->addItem(QString::fromUtf8(item));
+    for (const char* item : kPrepayModes)
+        Control<CComboBox>(IDC_PREPAY_MODE)->addItem(QString::fromUtf8(item));
+    m_lastTabStop = previousTabStop;
+}
+
+bool CTessvaleDlg::OnInitDialog()
+{
+    UpdateData(false);
+    setWindowIcon(m_hIcon);
+    MapMessages();
+
+    m_resultSheet.Create(this);
+    const QRect client = rect();
+    m_resultSheet.MoveWindow(QRect(client.left() + kSheetLeft, client.top() + kSheetTop,
+                                   client.width() - kSheetRightMargin, client.height() - kSheetBottomMargin));
+    setTabOrder(m_lastTabStop, &m_resultSheet);
+    InstallKeyHandling();
+    Control<QLineEdit>(IDC_LOAN_AMOUNT)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CTessvaleDlg::MapMessages()
+{
+    MapNotify(Control<QLineEdit>(IDC_LOAN_AMOUNT), &QLineEdit::textChanged, &CTessvaleDlg::OnChangeLoanAmount);
+    MapNotify(Control<QPushButton>(IDC_CALCULATE), &QPushButton::clicked, &CTessvaleDlg::OnCalculate);
+    MapNotify(Control<QPushButton>(IDC_SUBMIT_PREPAY), &QPushButton::clicked, &CTessvaleDlg::OnSubmitPrepayment);
+    MapNotify(Control<CComboBox>(IDC_PREPAY_MODE), &CComboBox::SelChange, &CTessvaleDlg::OnPrepayModeChanged);
+    MapNotify(Control<QCheckBox>(IDC_AUTO_ADJUST), &QCheckBox::clicked, &CTessvaleDlg::OnAutoAdjustClicked);
+    MapNotify(Control<QPushButton>(IDC_CLEAR), &QPushButton::clicked, &CTessvaleDlg::OnClear);
+    MapNotify(Control<CDateTimeCtrl>(IDC_PREPAY_DATE), &CDateTimeCtrl::DateTimeChange, &CTessvaleDlg::OnPrepayDateChanged);
+    MapNotify(Control<QPushButton>(IDC_SUBMIT_RATE), &QPushButton::clicked, &CTessvaleDlg::OnSubmitRateChange);
+}
+
+void CTessvaleDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, Control<QLineEdit>(IDC_LOAN_AMOUNT), m_loanAmount);
+    DDX_Text(pDX, Control<QLineEdit>(IDC_TERM_MONTHS), m_termMonths);
+    DDX_Text(pDX, Control<QLineEdit>(IDC_ANNUAL_RATE), m_annualRate);
+    DDX_CBIndex(pDX, Control<CComboBox>(IDC_REPAY_METHOD), m_repayMethod);
+    DDX_DateTimeCtrl(pDX, Control<CDateTimeCtrl>(IDC_FIRST_PAY_DATE), m_firstPayDate);
+    DDX_Text(pDX, Control<QLineEdit>(IDC_LAST_PAY_DATE), m_lastPayDate);
+    DDX_Text(pDX, Control<QLineEdit>(IDC_PREPAY_AMOUNT), m_prepayAmount);
+    DDX_DateTimeCtrl(pDX, Control<CDateTimeCtrl>(IDC_PREPAY_DATE), m_prepayDate);
+    DDX_CBIndex(pDX, Control<CComboBox>(IDC_PREPAY_MODE), m_prepayMode);
+    DDX_Control(pDX, Control<QLineEdit>(IDC_REDUCE_MONTHS), m_reduceMonthsEdit);
+    DDX_Control(pDX, Control<QCheckBox>(IDC_AUTO_ADJUST), m_autoAdjustButton);
+    DDX_Check(pDX, Control<QCheckBox>(IDC_AUTO_ADJUST), m_autoAdjust);
+    DDX_Text(pDX, Control<QLineEdit>(IDC_REDUCE_MONTHS), m_reduceMonths);
+    DDX_DateTimeCtrl(pDX, Control<CDateTimeCtrl>(IDC_RATE_CHANGE_DATE), m_rateChangeDate);
+    DDX_Text(pDX, Control<QLineEdit>(IDC_NEW_RATE), m_newRate);
+}
+
+void CTessvaleDlg::OnChangeLoanAmount()
+{
+    // Typing into an edit triggers nothing: values reach the fields only by an exchange.
+}
+
+void CTessvaleDlg::OnCalculate()
+{
+    UpdateData(true);
+    if (m_termMonths > MAX_PAYMENTS) {
+        ShowMessageBox(this, QStringLiteral("还款期不能超过360个月"), MessageIcon::Exclamation);
+        QLineEdit* term = Control<QLineEdit>(IDC_TERM_MONTHS);
+        term->setFocus(Qt::OtherFocusReason);
+        term->selectAll();
+        return;
+    }
+    m_plan.PrepareCalculation(m_annualRate);
+    const int resultingTerm = m_repayMethod == 0 ? m_plan.ComputeEqualPrincipal(m_loanAmount, m_termMonths)
+                                                 : m_plan.ComputeEqualInstallment(m_loanAmount, m_termMonths);
+    m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, resultingTerm));
+    const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
+    if (CPlanTable::IsBookableSlot(slot))
+        m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
+    UpdateData(false);
+    m_resultSheet.m_repayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+}
+
+void CTessvaleDlg::OnClear()
+{
+    m_plan.Clear();
+    UpdateData(false);
+    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(*this);
+}
+
+void CTessvaleDlg::ShowSlotMessage(const CTime& date, int slot)
+{
+    CLocalDate local;
+    date.GetLocalDate(local);
+    ShowMessageBox(this, QString::asprintf("%d-%d-%d  %d", local.year, local.month, local.day, slot));
+}
+
+void CTessvaleDlg::OnSubmitPrepayment()
+{
+    UpdateData(true);
+    const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
+    m_plan.BookPrepayment(slot, m_prepayAmount, m_prepayMode, m_reduceMonths, m_autoAdjust);
+    ShowSlotMessage(m_prepayDate, slot);
+    m_resultSheet.m_prepayPage.FillList(*this);
+}
+
+void CTessvaleDlg::OnPrepayDateChanged()
+{
+    UpdateData(true);
+    const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
+    // Slots of 0 or less and slots past the table are passed over.
+    if (!CPlanTable::IsBookableSlot(slot))
+        return;
+    m_prepayAmount = m_plan.m_prepay[slot];
+    m_prepayMode = m_plan.m_prepayModeAt[slot];
+    m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
+    m_autoAdjust = m_plan.m_autoAdjustAt[slot];
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(m_prepayMode != PREPAY_LOWER_PAYMENT);
+    m_reduceMonthsEdit.SetReadOnly(m_prepayMode == PREPAY_LOWER_PAYMENT || m_autoAdjust != 0);
+}
+
+void CTessvaleDlg::OnPrepayModeChanged()
+{
+    UpdateData(true);
+    if (m_prepayMode != PREPAY_SHORTEN_TERM) {
+        m_reduceMonthsEdit.SetReadOnly(true);
+        m_autoAdjustButton.EnableWindow(false);
+        return;
+    }
+    if (m_autoAdjust == 0)
+        m_reduceMonthsEdit.SetReadOnly(false);
+    m_autoAdjustButton.EnableWindow(true);
+}
+
+void CTessvaleDlg::OnAutoAdjustClicked()
+{
+    UpdateData(true);
+    m_reduceMonthsEdit.SetReadOnly(m_autoAdjust != 0);
+}
+
+void CTessvaleDlg::OnSubmitRateChange()
+{
+    UpdateData(true);
+    const int slot = SlotOfDate(m_rateChangeDate, m_firstPayDate);
+    m_plan.BookRateChange(slot, m_termMonths, m_newRate);
+    ShowSlotMessage(m_rateChangeDate, slot);
+    m_resultSheet.m_ratePage.FillList(*this);
+}
+
+void CTessvaleDlg::OnSysCommand(unsigned id)
+{
+    if ((id & 0xFFF0u) == IDM_ABOUTBOX) {
+        CAboutDlg about(this);
+        about.DoModal();
+    }
+}
+
+void CTessvaleDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The window menu of this platform cannot take items, so the About item lives here.
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("systemMenu"));
+    QAction* about = menu.addAction(QString::fromUtf8(ABOUT_MENU_TEXT));
+    if (menu.exec(event->globalPos()) == about)
+        OnSysCommand(IDM_ABOUTBOX);
+}

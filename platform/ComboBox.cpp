@@ -1,0 +1,33 @@
+// Selection tracking for an editable combo box: typing deselects, choosing an item selects it.
+#include "ComboBox.h"
+
+#include <QLineEdit>
+
+CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_curSel = -1; });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        m_curSel = index;
+        lineEdit()->setCursorPosition(0);
+        emit SelChange();
+    });
+}
+
+void CComboBox::SetCurSel(int index)
+{
+    const QSignalBlocker blocker(this);
+    if (index >= 0 && index < count()) {
+        setCurrentIndex(index);
+        setEditText(itemText(index));
+        lineEdit()->setCursorPosition(0);
+        m_curSel = index;
+    } else {
+        setCurrentIndex(-1);
+        setEditText(QString());
+        m_curSel = -1;
+    }
+}

@@ -1,0 +1,163 @@
+// The exchanges of numbers, integers, texts, selections, dates, check states and control objects.
+#include "DataExchange.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "ComboBox.h"
+#include "DateTimeCtrl.h"
+#include "MessageBox.h"
+#include "NumberText.h"
+
+void CEdit::SetReadOnly(bool readOnly)
+{
+    if (m_edit)
+        m_edit->setReadOnly(readOnly);
+}
+
+bool CEdit::IsReadOnly() const
+{
+    return m_edit && m_edit->isReadOnly();
+}
+
+void CButton::EnableWindow(bool enable)
+{
+    if (m_button)
+        m_button->setEnabled(enable);
+}
+
+bool CButton::IsWindowEnabled() const
+{
+    return m_button && m_button->isEnabled();
+}
+
+namespace {
+
+/// Tells the user, then puts the focus on the edit with its whole text selected.
+void FailEdit(CDataExchange* pDX, QLineEdit* edit, const char* message)
+{
+    ShowMessageBox(pDX->Dialog(), QString::fromLatin1(message), MessageIcon::Exclamation);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    pDX->Fail();
+}
+
+/// The first characters of an edit's text as the C library would see them.
+std::string ScanText(const QLineEdit* edit, std::size_t length)
+{
+    return edit->text().left(static_cast<qsizetype>(length)).toUtf8().toStdString();
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value)
+{
+    if (!pDX->Active() || !edit)
+        return;
+    if (!pDX->SaveAndValidate()) {
+        edit->setText(QString::fromStdString(FormatNumber(value)));
+        return;
+    }
+    double scanned = 0;
+    if (!ScanNumber(ScanText(edit, NUMBER_SCAN_LEN), scanned)) {
+        FailEdit(pDX, edit, "Please enter a number.");
+        return;
+    }
+    value = scanned;
+}
+
+void DDX_Text(CDataExchange* pDX, QLineEdit* edit, int& value)
+{
+    if (!pDX->Active() || !edit)
+        return;
+    if (!pDX->SaveAndValidate()) {
+        edit->setText(QString::fromStdString(FormatInteger(value)));
+        return;
+    }
+    int scanned = 0;
+    if (!ScanInteger(ScanText(edit, INTEGER_SCAN_LEN), scanned)) {
+        FailEdit(pDX, edit, "Please enter an integer.");
+        return;
+    }
+    value = scanned;
+}
+
+void DDX_Text(CDataExchange* pDX, QLineEdit* edit, QString& value)
+{
+    if (!pDX->Active() || !edit)
+        return;
+    if (pDX->SaveAndValidate())
+        value = edit->text();
+    else
+        edit->setText(value);
+}
+
+void DDX_CBIndex(CDataExchange* pDX, CComboBox* combo, int& index)
+{
+    if (!pDX->Active() || !combo)
+        return;
+    if (pDX->SaveAndValidate())
+        index = combo->GetCurSel();
+    else
+        combo->SetCurSel(index);
+}
+
+void DDX_DateTimeCtrl(CDataExchange* pDX, CDateTimeCtrl* picker, CTime& value)
+{
+    if (!pDX->Active() || !picker)
+        return;
+    if (!pDX->SaveAndValidate()) {
+        picker->SetTime(value);
+        return;
+    }
+    const QDateTime picked = picker->GetLocalDateTime();
+    const QDate date = picked.date();
+    const QTime time = picked.time();
+    if (date.year() < 1900) {
+        value = CTime(0);
+        return;
+    }
+    const CTime local = CTime::FromLocal(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+    if (local.GetTime() < 0 || local.GetTime() > MAX_DATE_TIME) {
+        ShowMessageBox(pDX->Dialog(), QString::fromLatin1(INVALID_PARAMETER_TEXT), MessageIcon::Exclamation);
+        pDX->Fail();
+        return;
+    }
+    value = local;
+}
+
+void DDX_Check(CDataExchange* pDX, QCheckBox* check, int& value)
+{
+    if (!pDX->Active() || !check)
+        return;
+    if (pDX->SaveAndValidate()) {
+        switch (check->checkState()) {
+        case Qt::Checked:
+            value = 1;
+            break;
+        case Qt::PartiallyChecked:
+            value = 2;
+            break;
+        default:
+            value = 0;
+        }
+        return;
+    }
+    if (value < 0 || value > 2)
+        value = 0;
+    check->setTristate(value == 2);
+    check->setCheckState(value == 1 ? Qt::Checked : (value == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+}
+
+void DDX_Control(CDataExchange* pDX, QLineEdit* edit, CEdit& object)
+{
+    if (pDX->Active() && !object.Control())
+        object.Attach(edit);
+}
+
+void DDX_Control(CDataExchange* pDX, QAbstractButton* button, CButton& object)
+{
+    if (pDX->Active() && !object.Control())
+        object.Attach(button);
+}

@@ -1,0 +1,91 @@
+// Dialog-box behaviour over QDialog: exchange guard and keyboard handling.
+#include "FormDialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "MessageBox.h"
+
+CFormDialog::CFormDialog(QWidget* parent) : QDialog(parent) {}
+
+bool CFormDialog::UpdateData(bool bSaveAndValidate)
+{
+    const bool outer = !m_inExchange;
+    m_inExchange = true;
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    if (outer)
+        m_inExchange = false;
+    return !dx.Failed();
+}
+
+void CFormDialog::OnOK()
+{
+    if (UpdateData(true))
+        accept();
+}
+
+void CFormDialog::OnCancel()
+{
+    QDialog::reject();
+}
+
+void CFormDialog::OnHelp()
+{
+    ShowMessageBox(this, QString::fromLatin1(HELP_FAILED_TEXT), MessageIcon::Exclamation);
+}
+
+void CFormDialog::reject()
+{
+    // The close box and Esc both end here.
+    OnCancel();
+}
+
+void CFormDialog::InstallKeyHandling()
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool CFormDialog::HandleKey(QObject* target, QKeyEvent* event)
+{
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        if (auto* button = qobject_cast<QPushButton*>(target)) {
+            button->click();
+        } else {
+            OnOK();
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        OnCancel();
+        return true;
+    case Qt::Key_F1:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        OnHelp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CFormDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        return HandleKey(watched, static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+void CFormDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleKey(focusWidget(), event))
+        QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,35 @@
+// The sheet adds its pages in tab order and has each page set up its list when it is created.
+#include "InfoSheet.h"
+
+CInfoSheet::CInfoSheet()
+{
+    setObjectName(QStringLiteral("resultSheet"));
+    addTab(&m_repayPage, m_repayPage.Caption());
+    addTab(&m_prepayPage, m_prepayPage.Caption());
+    addTab(&m_ratePage, m_ratePage.Caption());
+    setCurrentIndex(0);
+}
+
+bool CInfoSheet::Create(QWidget* parent)
+{
+    setParent(parent);
+    const bool result = OnInitDialog();
+    show();
+    return result;
+}
+
+bool CInfoSheet::OnInitDialog()
+{
+    // Every page's list gets its columns; the schedule page is the one shown.
+    m_ratePage.OnInitDialog();
+    m_prepayPage.OnInitDialog();
+    m_repayPage.OnInitDialog();
+    setCurrentWidget(&m_repayPage);
+    return true;
+}
+
+void CInfoSheet::MoveWindow(const QRect& rect)
+{
+    setGeometry(rect);
+    update();
+}

@@ -1,0 +1,27 @@
+// Rate rows: payment number and annual rate in percent.
+#include "InterestRatInfo.h"
+
+#include "CellText.h"
+
+namespace {
+
+constexpr CColumnDef kColumns[] = {
+    {"月份", 50},
+    {"年利率（%）", 180},
+};
+
+}  // namespace
+
+CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns, static_cast<int>(std::size(kColumns))) {}
+
+void CInterestRatInfo::FillList(const CPlanTable& plan, int termMonths)
+{
+    m_list.setUpdatesEnabled(false);
+    m_list.DeleteAllItems();
+    const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
+    for (int k = 0; k < slotCount; ++k) {
+        const int row = m_list.InsertItem(k, QString::fromStdString(PaymentNumberText(k)));
+        m_list.SetItemText(row, 1, QString::fromStdString(MoneyText(plan.m_rate[k])));
+    }
+    m_list.setUpdatesEnabled(true);
+}

@@ -1,0 +1,36 @@
+// CResultPage: a page of the results sheet holding one report list, control 1019, that fills it.
+#pragma once
+
+#include <QWidget>
+
+#include "ListCtrl.h"
+
+/// Id of the list control on every result page.
+inline constexpr int IDC_RESULT_LIST = 1019;
+
+/// A column of a result list: title and width in pixels.
+struct CColumnDef {
+    const char* title;
+    int width;
+};
+
+class CResultPage : public QWidget {
+    Q_OBJECT
+public:
+    /// The tab label is the caption of the page's template.
+    QString Caption() const { return m_caption; }
+
+    /// Column set-up, once the page's window exists: centred titles and widths, then grid lines
+    /// and full-row selection added to the list's extended style.
+    virtual bool OnInitDialog();
+
+    CListCtrl m_list;
+
+protected:
+    CResultPage(const char* caption, const CColumnDef* columns, int columnCount);
+
+private:
+    QString m_caption;
+    const CColumnDef* m_columns;
+    int m_columnCount;
+};
