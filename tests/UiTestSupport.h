@@ -1,0 +1,137 @@
+// Helpers for driving the real main form offscreen as a person would: finding controls by id,
+// typing, choosing items and dates, and answering the message boxes that commands show.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "ComboBox.h"
+#include "DateTimeCtrl.h"
+#include "ListCtrl.h"
+
+namespace ui {
+
+/// The control with that id (its object name is the id in decimal).
+template <typename T>
+T* Find(QWidget& dialog, int id)
+{
+    return dialog.findChild<T*>(QString::number(id));
+}
+
+/// A message box as it was shown.
+struct ShownBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* owner;
+};
+
+/// Answers every message box that opens while it lives with OK, and records what it showed.
+/// Use it around any action that may show a box; the action returns once the box is closed.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+    /// Runs a callback while the box is still open, before it is answered (e.g. to look at focus).
+    void WhileOpen(std::function<void(QMessageBox*)> callback) { m_whileOpen = std::move(callback); }
+
+    const std::vector<ShownBox>& Boxes() const { return m_boxes; }
+    int Count() const { return static_cast<int>(m_boxes.size()); }
+    const ShownBox& Last() const { return m_boxes.back(); }
+
+private:
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        m_boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget()});
+        if (m_whileOpen)
+            m_whileOpen(box);
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok)
+            ok->click();
+        else
+            box->done(0);
+    }
+
+    QTimer m_timer;
+    std::vector<ShownBox> m_boxes;
+    std::function<void(QMessageBox*)> m_whileOpen;
+};
+
+/// Replaces an edit's text by typing, with key events that carry any text (Han characters too).
+inline void Type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+        return;
+    }
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+/// Types into the text part of an editable combo box.
+inline void Type(CComboBox* combo, const QString& text)
+{
+    Type(combo->lineEdit(), text);
+}
+
+/// Chooses an item from the dropped list with the mouse.
+inline void Choose(CComboBox* combo, int index)
+{
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+}
+
+/// Picks a date as the user would; the picker keeps its time of day.
+inline void Pick(CDateTimeCtrl* picker, const QDate& date)
+{
+    picker->setFocus(Qt::MouseFocusReason);
+    picker->setDate(date);
+}
+
+/// Clicks a push button or check box with the mouse.
+inline void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+/// All cell texts of a list, row by row.
+inline std::vector<QStringList> Rows(const CListCtrl& list)
+{
+    std::vector<QStringList> rows;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            cells.append(list.GetItemText(r, c));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+}  // namespace ui
