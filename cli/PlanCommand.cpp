@@ -1,0 +1,153 @@
+// Command-line front of the planner: options with CLI11, values read without the locale.
+#include "PlanCommand.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "PlanReport.h"
+#include "PlanRequest.h"
+#include "PlanResult.h"
+
+namespace {
+
+constexpr const char* kProgram = "tessvale-plan";
+
+constexpr const char* kDescription =
+    "Works out the monthly repayments of a home loan: books the given prepayments and rate\n"
+    "changes in the order given, computes the plan once and prints what the repayment list\n"
+    "shows.";
+
+constexpr const char* kFooter = R"(Values:
+  Numbers are decimal with a full stop (1e5 and .5 are fine); nan, inf and values out of
+  range are refused. Dates are YYYY-MM-DD exactly (zero-padded, year 0001 to 9999) and
+  must exist in the calendar. At most 360 months; 0 or fewer months compute nothing.
+  A negative number may be written --loan=-100 as well as --loan -100.
+
+Bookings (applied in the order given, the later one winning at the same payment):
+  --prepay DATE:AMOUNT:MODE[:MONTHS][:auto]
+      MODE: shorten (keep the payment, shorten the term), reduce (lower the payment) or
+      none (the amount is repaid, nothing else changes; not listed as a prepayment).
+      MONTHS: months to take off the term (shorten only); without it, or with auto,
+      the months are worked out by the calculation.
+  --rate-change DATE:RATE
+      The new annual rate in percent for every payment from DATE to the end of the term.
+  A date belongs to the first payment after it (a date on a payment day to the next one).
+  Dates before the first payment date book nothing; nor does a booking reach payments
+  beyond the term.
+
+Formats:
+  table  the repayment list with its titles, then the last payment date, the resulting
+         term and the totals.
+  csv    the same rows, UTF-8 with a byte-order mark, CRLF line ends, two decimals.
+  json   {"resulting_term", "last_pay_date", "schedule": [{"month", "principal",
+         "interest", "payment", "paid_principal", "paid_interest", "paid_total",
+         "remaining", "remark"}], "prepayments": [{"month", "amount", "mode",
+         "reduce_months"}], "rates": [one per month of the term]}.
+         Numbers are exact: the shortest digits that read back to the same double, with
+         ".0" after whole numbers; NaN and infinities (from overflowing amounts) are null.
+         "mode" is "shorten" or "reduce"; "reduce_months" shows the months as the
+         calculation leaves them.
+
+Exit status: 0 done, 2 bad input (one line on standard error, nothing on standard output).
+)";
+
+std::string OneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+struct CRawBooking {
+    CPlanBooking::EKind kind;
+    std::string text;
+};
+
+}  // namespace
+
+int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    CLI::App app{kDescription, kProgram};
+    app.footer(kFooter);
+    app.get_formatter()->column_width(44);
+
+    std::string loan, months, rate, method, first, format = "table";
+    std::vector<CRawBooking> rawBookings;
+    app.add_option("--loan", loan, "Loan amount")->required()->type_name("X");
+    app.add_option("--months", months, "Number of monthly payments, at most 360")
+        ->required()
+        ->type_name("N");
+    app.add_option("--rate", rate, "Base annual rate in percent")->required()->type_name("R");
+    app.add_option("--method", method, "Repayment method")
+        ->required()
+        ->type_name("principal|installment");
+    app.add_option("--first", first, "Date of the first payment")->required()->type_name("YYYY-MM-DD");
+    app.add_option_function<std::string>(
+           "--prepay",
+           [&rawBookings](const std::string& text) {
+               rawBookings.push_back({CPlanBooking::EKind::Prepayment, text});
+           },
+           "Prepayment (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:AMOUNT:MODE[:MONTHS][:auto]");
+    app.add_option_function<std::string>(
+           "--rate-change",
+           [&rawBookings](const std::string& text) {
+               rawBookings.push_back({CPlanBooking::EKind::RateChange, text});
+           },
+           "Rate change (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:RATE");
+    app.add_option("--format", format, "Output format (default table)")->type_name("table|csv|json");
+
+    std::string text;
+    try {
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            out << app.help();
+            return 0;
+        } catch (const CLI::ParseError& e) {
+            throw CUsageError(e.what());
+        }
+
+        CPlanRequest request;
+        request.loanAmount = ParsePlanNumber(loan, "--loan");
+        request.termMonths = ParsePlanTerm(months);
+        request.annualRate = ParsePlanNumber(rate, "--rate");
+        request.method = ParsePlanMethod(method);
+        request.firstPayDate = ParsePlanDate(first, "--first");
+        request.format = ParsePlanFormat(format);
+        for (const CRawBooking& raw : rawBookings) {
+            request.bookings.push_back(raw.kind == CPlanBooking::EKind::Prepayment
+                                           ? ParsePrepayBooking(raw.text)
+                                           : ParseRateChangeBooking(raw.text));
+        }
+
+        const auto plan = ComputePlan(request);
+        switch (request.format) {
+        case EPlanFormat::Table:
+            text = FormatPlanTable(*plan);
+            break;
+        case EPlanFormat::Csv:
+            text = FormatPlanCsv(*plan);
+            break;
+        case EPlanFormat::Json:
+            text = FormatPlanJson(*plan);
+            break;
+        }
+    } catch (const CUsageError& e) {
+        err << kProgram << ": " << OneLine(e.what()) << "\n";
+        return PLAN_EXIT_USAGE;
+    }
+    out << text;
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// Locale-free reading of the planner's option values.
+#include "PlanRequest.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "PaymentCalendar.h"
+#include "PlanTable.h"
+
+namespace {
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+[[noreturn]] void Refuse(std::string_view what, std::string_view text, std::string_view problem)
+{
+    throw CUsageError(std::string(what) + ": " + Quoted(text) + " " + std::string(problem));
+}
+
+std::vector<std::string_view> SplitFields(std::string_view text)
+{
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const auto colon = text.find(':');
+        fields.push_back(text.substr(0, colon));
+        if (colon == std::string_view::npos)
+            return fields;
+        text.remove_prefix(colon + 1);
+    }
+}
+
+bool IsDigits(std::string_view text)
+{
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return !text.empty();
+}
+
+int DigitsValue(std::string_view digits)
+{
+    int value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+std::int32_t ParseMode(std::string_view text, std::string_view what)
+{
+    if (text == "shorten")
+        return 0;
+    if (text == "reduce")
+        return 1;
+    if (text == "none")
+        return -1;
+    Refuse(what, text, "is not a handling (shorten, reduce or none)");
+}
+
+}  // namespace
+
+double ParsePlanNumber(std::string_view text, std::string_view what)
+{
+    double value = 0.0;
+    const char* const end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+        Refuse(what, text, "is out of range");
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        Refuse(what, text, "is not a number");
+    return value;
+}
+
+std::int32_t ParsePlanInteger(std::string_view text, std::string_view what)
+{
+    std::int32_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, 10);
+    if (result.ec == std::errc::result_out_of_range)
+        Refuse(what, text, "is out of range for a count of months");
+    if (result.ec != std::errc() || result.ptr != end)
+        Refuse(what, text, "is not an integer");
+    return value;
+}
+
+CLocalDate ParsePlanDate(std::string_view text, std::string_view what)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !IsDigits(text.substr(0, 4)) ||
+        !IsDigits(text.substr(5, 2)) || !IsDigits(text.substr(8, 2)))
+        Refuse(what, text, "is not a date written YYYY-MM-DD");
+    CLocalDate date;
+    date.year = DigitsValue(text.substr(0, 4));
+    date.month = DigitsValue(text.substr(5, 2));
+    date.day = DigitsValue(text.substr(8, 2));
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > DaysInMonth(date.year, date.month))
+        Refuse(what, text, "is no date of the calendar");
+    return date;
+}
+
+CPlanBooking ParsePrepayBooking(std::string_view text)
+{
+    const std::string what = "--prepay " + Quoted(text);
+    const auto fields = SplitFields(text);
+    if (fields.size() < 3 || fields.size() > 5)
+        throw CUsageError(what + ": expected DATE:AMOUNT:MODE[:MONTHS][:auto]");
+    CPlanBooking booking;
+    booking.kind = CPlanBooking::EKind::Prepayment;
+    booking.date = ParsePlanDate(fields[0], what + " date");
+    booking.amount = ParsePlanNumber(fields[1], what + " amount");
+    booking.mode = ParseMode(fields[2], what + " mode");
+    std::size_t next = 3;
+    if (next < fields.size() && fields[next] != "auto") {
+        booking.reduceMonths = ParsePlanInteger(fields[next], what + " months");
+        ++next;
+    }
+    if (next < fields.size()) {
+        if (fields[next] != "auto")
+            throw CUsageError(what + ": " + Quoted(fields[next]) + " is not 'auto'");
+        booking.autoAdjust = 1;
+        ++next;
+    }
+    if (next != fields.size())
+        throw CUsageError(what + ": expected DATE:AMOUNT:MODE[:MONTHS][:auto]");
+    return booking;
+}
+
+CPlanBooking ParseRateChangeBooking(std::string_view text)
+{
+    const std::string what = "--rate-change " + Quoted(text);
+    const auto fields = SplitFields(text);
+    if (fields.size() != 2)
+        throw CUsageError(what + ": expected DATE:RATE");
+    CPlanBooking booking;
+    booking.kind = CPlanBooking::EKind::RateChange;
+    booking.date = ParsePlanDate(fields[0], what + " date");
+    booking.amount = ParsePlanNumber(fields[1], what + " rate");
+    return booking;
+}
+
+EPlanMethod ParsePlanMethod(std::string_view text)
+{
+    if (text == "principal")
+        return EPlanMethod::EqualPrincipal;
+    if (text == "installment")
+        return EPlanMethod::EqualInstallment;
+    Refuse("--method", text, "is not a method (principal or installment)");
+}
+
+EPlanFormat ParsePlanFormat(std::string_view text)
+{
+    if (text == "table")
+        return EPlanFormat::Table;
+    if (text == "csv")
+        return EPlanFormat::Csv;
+    if (text == "json")
+        return EPlanFormat::Json;
+    Refuse("--format", text, "is not a format (table, csv or json)");
+}
+
+std::int32_t ParsePlanTerm(std::string_view text)
+{
+    const std::int32_t term = ParsePlanInteger(text, "--months");
+    if (term > MAX_PAYMENTS)
+        Refuse("--months", text, "is more than " + std::to_string(MAX_PAYMENTS) + " months");
+    return term;
+}

@@ -1,0 +1,58 @@
+// What tessvale-plan is asked to compute: the loan terms and the bookings in command-line order.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Time.h"
+
+/// Bad input on the command line: the message is the one line that the planner prints.
+class CUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class EPlanMethod { EqualPrincipal, EqualInstallment };
+enum class EPlanFormat { Table, Csv, Json };
+
+/// One --prepay or --rate-change, with its values read but not yet applied to a table.
+struct CPlanBooking {
+    enum class EKind { Prepayment, RateChange };
+    EKind kind = EKind::Prepayment;
+    CLocalDate date;
+    double amount = 0.0;            ///< prepayment amount, or the new annual rate in percent
+    std::int32_t mode = -1;         ///< handling code of a prepayment: -1, 0 or 1
+    std::int32_t reduceMonths = 0;  ///< months given with a prepayment (0 when none)
+    std::int32_t autoAdjust = 0;    ///< 1 when the prepayment asks for its months to be worked out
+};
+
+struct CPlanRequest {
+    double loanAmount = 0.0;
+    std::int32_t termMonths = 0;
+    double annualRate = 0.0;
+    EPlanMethod method = EPlanMethod::EqualPrincipal;
+    CLocalDate firstPayDate;
+    std::vector<CPlanBooking> bookings;  ///< in the order given
+    EPlanFormat format = EPlanFormat::Table;
+};
+
+/// A finite decimal number, the whole text, read without the locale ("1e5", "-2.5", ".5").
+/// Throws CUsageError naming `what` for anything else, "nan", "inf" and values out of range.
+double ParsePlanNumber(std::string_view text, std::string_view what);
+/// A decimal integer of 32 bits, the whole text, an optional minus sign in front.
+std::int32_t ParsePlanInteger(std::string_view text, std::string_view what);
+/// A date written YYYY-MM-DD with exactly those digits, year 0001 to 9999, a day that the month has.
+CLocalDate ParsePlanDate(std::string_view text, std::string_view what);
+/// DATE:AMOUNT:MODE[:MONTHS][:auto], MODE one of shorten (0), reduce (1), none (-1).
+CPlanBooking ParsePrepayBooking(std::string_view text);
+/// DATE:RATE.
+CPlanBooking ParseRateChangeBooking(std::string_view text);
+/// principal or installment.
+EPlanMethod ParsePlanMethod(std::string_view text);
+/// table, csv or json.
+EPlanFormat ParsePlanFormat(std::string_view text);
+/// A term of at most MAX_PAYMENTS months; 0 and negative terms are taken (they compute nothing).
+std::int32_t ParsePlanTerm(std::string_view text);

@@ -1,0 +1,21 @@
+// A plan worked out from a request: the bookings applied as the form submits them, then Calculate.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PlanRequest.h"
+#include "PlanTable.h"
+
+struct CPlanResult {
+    CPlanTable table;
+    int termMonths = 0;     ///< the term asked for; the lists show SlotsOfTerm(termMonths) slots
+    int resultingTerm = 0;  ///< the term that the schedule computation returned
+    std::string lastPayDate;
+};
+
+/// Books every prepayment and rate change of the request into a fresh table in the order given
+/// (slot of the date counted from the first payment date; nothing stored at a slot that takes no
+/// booking; a rate change reaches up to the requested term), then prepares the table with the base
+/// rate, computes the plan by the request's method and dates its last payment.
+std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request);

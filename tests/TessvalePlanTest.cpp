@@ -1,0 +1,728 @@
+// Tests of tessvale-plan: value parsing, the three formats, exact JSON, and the real executable's
+// exit status and streams.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "PaymentCalendar.h"
+#include "PlanCommand.h"
+#include "PlanReport.h"
+#include "PlanRequest.h"
+#include "PlanTable.h"
+
+extern char** environ;
+
+namespace {
+
+using Json = nlohmann::json;
+using Args = std::vector<std::string>;
+
+struct CProcessResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// Runs the built tessvale-plan with the arguments, standard output and error into files.
+CProcessResult RunPlanProcess(const Args& args)
+{
+    std::string dirTemplate = (std::filesystem::temp_directory_path() / "tessvale-plan-XXXXXX").string();
+    if (mkdtemp(dirTemplate.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed";
+        return {};
+    }
+    const std::filesystem::path dir = dirTemplate;
+    const std::string outPath = (dir / "out").string();
+    const std::string errPath = (dir / "err").string();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    std::string program = TESSVALE_PLAN_PATH;
+    argv.push_back(program.data());
+    Args copies = args;
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    CProcessResult result;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+    } else {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+    }
+    std::filesystem::remove_all(dir);
+    return result;
+}
+
+Args PlanArgs(const std::string& loan, const std::string& months, const std::string& rate,
+              const std::string& method, const std::string& first, const Args& more = {})
+{
+    Args args = {"--loan", loan, "--months", months, "--rate", rate, "--method", method, "--first", first};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+/// Reads a decimal the way the planner does, so that both sides start from the same double.
+double Number(const std::string& text)
+{
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+/// The fields of a CSV line without quotes, an empty last field included.
+std::vector<std::string> CsvFields(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+std::uint64_t Bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n")
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const auto found = text.find(end, start);
+        if (found == std::string::npos) {
+            if (start < text.size())
+                lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, found - start));
+        start = found + end.size();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading values
+
+TEST(TessvalePlanValues, AcceptsNumbersAsFromChars)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"100", 100.0}, {"-2.5", -2.5}, {"1e5", 1e5}, {".5", 0.5}, {"4.9", 4.9},
+        {"-0", -0.0},   {"5e-324", 5e-324}, {"1.7976931348623157e308", DBL_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Bits(ParsePlanNumber(c.text, "--loan")), Bits(c.value)) << c.text;
+}
+
+TEST(TessvalePlanValues, AcceptsCalendarDatesOnly)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"2024-02-29", true},  {"2023-02-28", true},  {"0001-01-01", true},  {"9999-12-31", true},
+        {"2000-02-29", true},  {"1900-02-29", false}, {"2023-02-29", false}, {"2024-02-30", false},
+        {"2024-04-31", false}, {"2024-13-01", false}, {"2024-00-10", false}, {"2024-01-00", false},
+        {"0000-01-01", false}, {"2024-2-3", false},   {"20240203", false},   {"2024/02/03", false},
+        {"2024-02-03 ", false}, {"+024-02-03", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        if (c.valid)
+            EXPECT_NO_THROW(ParsePlanDate(c.text, "--first")) << c.text;
+        else
+            EXPECT_THROW(ParsePlanDate(c.text, "--first"), CUsageError) << c.text;
+    }
+    const CLocalDate date = ParsePlanDate("2010-05-20", "--first");
+    EXPECT_EQ(date.year, 2010);
+    EXPECT_EQ(date.month, 5);
+    EXPECT_EQ(date.day, 20);
+}
+
+TEST(TessvalePlanValues, ReadsPrepaymentFields)
+{
+    const struct {
+        const char* text;
+        double amount;
+        std::int32_t mode;
+        std::int32_t months;
+        std::int32_t autoAdjust;
+    } cases[] = {
+        {"2010-06-20:30:shorten", 30, 0, 0, 0},
+        {"2010-06-20:30:shorten:auto", 30, 0, 0, 1},
+        {"2010-06-20:30:shorten:3", 30, 0, 3, 0},
+        {"2010-06-20:30:shorten:3:auto", 30, 0, 3, 1},
+        {"2010-06-20:-5.5:shorten:-2", -5.5, 0, -2, 0},
+        {"2010-06-20:20:reduce", 20, 1, 0, 0},
+        {"2010-06-20:20:reduce:5", 20, 1, 5, 0},  // the table drops months of handling 1 itself
+        {"2010-06-20:7:none:auto", 7, -1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const CPlanBooking booking = ParsePrepayBooking(c.text);
+        EXPECT_EQ(booking.kind, CPlanBooking::EKind::Prepayment) << c.text;
+        EXPECT_EQ(booking.date.month, 6) << c.text;
+        EXPECT_EQ(booking.amount, c.amount) << c.text;
+        EXPECT_EQ(booking.mode, c.mode) << c.text;
+        EXPECT_EQ(booking.reduceMonths, c.months) << c.text;
+        EXPECT_EQ(booking.autoAdjust, c.autoAdjust) << c.text;
+    }
+}
+
+TEST(TessvalePlanValues, DisplayWidthCountsWideCharactersTwice)
+{
+    EXPECT_EQ(DisplayWidth(""), 0);
+    EXPECT_EQ(DisplayWidth("  10.00"), 7);
+    EXPECT_EQ(DisplayWidth("月份"), 4);
+    EXPECT_EQ(DisplayWidth("已还本金(含本月)"), 16);
+    EXPECT_EQ(DisplayWidth("提前还款30.00元 缩短还款期"), 8 + 5 + 2 + 1 + 10);
+    EXPECT_EQ(DisplayWidth("年利率（%）"), 6 + 2 + 1 + 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exact JSON numbers
+
+TEST(TessvalePlanJsonNumber, ReadsBackToTheSameBits)
+{
+    std::vector<double> values = {
+        0.0,     -0.0,    5e-324, -5e-324,    DBL_MIN, DBL_MAX,          -DBL_MAX,
+        0.1,     1e22,    1e21,   1e16,       10.0,    123456789012345680.0, 8.606642970708327,
+        1e-300,  -1.5e-300, 2.2250738585072009e-308, 9007199254740993.0, 4.9, 0.3,
+    };
+    std::mt19937_64 random(20240315);
+    while (values.size() < 200000) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const double value : values) {
+        const std::string text = JsonNumberText(value);
+        const Json parsed = Json::parse(text);
+        ASSERT_TRUE(parsed.is_number_float()) << text;
+        ASSERT_EQ(Bits(parsed.get<double>()), Bits(value)) << text;
+    }
+}
+
+TEST(TessvalePlanJsonNumber, WritesTheShortestDigits)
+{
+    // Values where a Grisu-style printer falls back to 17 digits although 16 read back exactly.
+    EXPECT_EQ(JsonNumberText(3742376.594536138), "3742376.594536138");
+    EXPECT_EQ(JsonNumberText(-2.669505578011939e-208), "-2.669505578011939e-208");
+    EXPECT_EQ(JsonNumberText(0.1), "0.1");
+    EXPECT_EQ(JsonNumberText(8.606642970708327), "8.606642970708327");
+    // Whole numbers stay doubles; -0.0 keeps its sign.
+    EXPECT_EQ(JsonNumberText(100.0), "100.0");
+    EXPECT_EQ(JsonNumberText(-0.0), "-0.0");
+    EXPECT_EQ(JsonNumberText(1e22), "1e+22");
+}
+
+TEST(TessvalePlanJsonNumber, NonFiniteIsNull)
+{
+    EXPECT_EQ(JsonNumberText(std::numeric_limits<double>::quiet_NaN()), "null");
+    EXPECT_EQ(JsonNumberText(-std::numeric_limits<double>::quiet_NaN()), "null");
+    EXPECT_EQ(JsonNumberText(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(JsonNumberText(-std::numeric_limits<double>::infinity()), "null");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The three formats on small plans (real executable)
+
+TEST(TessvalePlanTable, EqualPrincipalOf120Over12Months)
+{
+    // Hand computation: principal 120 / 12 = 10; interest 6 % / 12 of 120, 110, ... 10, that is
+    // 0.60 down to 0.05; the 12th payment of a plan starting 2010-05-20 falls on 2011-04-20.
+    const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "  月份  还款本金  还款利息  月还款额  已还本金(含本月)  已还利息(含本月)  已还总额(含本月)  剩余本金  备注\n"
+              "     1     10.00      0.60     10.60             10.00              0.60             10.60    110.00\n"
+              "     2     10.00      0.55     10.55             20.00              1.15             21.15    100.00\n"
+              "     3     10.00      0.50     10.50             30.00              1.65             31.65     90.00\n"
+              "     4     10.00      0.45     10.45             40.00              2.10             42.10     80.00\n"
+              "     5     10.00      0.40     10.40             50.00              2.50             52.50     70.00\n"
+              "     6     10.00      0.35     10.35             60.00              2.85             62.85     60.00\n"
+              "     7     10.00      0.30     10.30             70.00              3.15             73.15     50.00\n"
+              "     8     10.00      0.25     10.25             80.00              3.40             83.40     40.00\n"
+              "     9     10.00      0.20     10.20             90.00              3.60             93.60     30.00\n"
+              "    10     10.00      0.15     10.15            100.00              3.75            103.75     20.00\n"
+              "    11     10.00      0.10     10.10            110.00              3.85            113.85     10.00\n"
+              "    12     10.00      0.05     10.05            120.00              3.90            123.90      0.00\n"
+              "\n"
+              "最后还款日期  2011-04-20\n"
+              "实际还款期数  12\n"
+              "累计还款本金  120.00\n"
+              "累计还款利息  3.90\n"
+              "累计还款总额  123.90\n");
+}
+
+TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
+{
+    // 30 booked at slot 2 (dated on the second payment day) with months worked out: the search
+    // adds 10, 20, 30 and stops at equality, so 2 months come off and the plan has 10 payments;
+    // from slot 3 on the principal part is 60 / 7.
+    const CProcessResult run = RunPlanProcess(
+        PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 5u);
+    EXPECT_EQ(lines[3],
+              "     3     10.00      0.50     10.50             60.00              1.65             61.65     60.00"
+              "  提前还款30.00元 缩短还款期");
+    EXPECT_EQ(lines[4].substr(0, 16), "     4      8.57");
+    EXPECT_EQ(lines[10].substr(lines[10].size() - 6), "  0.00");
+    EXPECT_EQ(lines[12], "最后还款日期  2011-02-20");
+    EXPECT_EQ(lines[13], "实际还款期数  10");
+    EXPECT_EQ(lines[14], "累计还款本金  120.00");
+}
+
+TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
+{
+    // Spreadsheet PMT(0.5 %, 12, -100) = 8.6066; the first month's interest is 0.50. A prepayment
+    // of 20 at slot 3 lowering the payment gives 6.0501 from slot 4 on (the same PMT over the
+    // 8 months left on 100 - 4 regular principal parts - 20).
+    const CProcessResult run = RunPlanProcess(PlanArgs("100", "12", "6", "installment", "2010-05-20",
+                                                       {"--prepay", "2010-07-20:20:reduce", "--format", "csv"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.substr(0, 3), "\xEF\xBB\xBF");
+    const auto lines = Lines(run.out.substr(3), "\r\n");
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+    EXPECT_EQ(lines[0], "月份,还款本金,还款利息,月还款额,已还本金(含本月),已还利息(含本月),已还总额(含本月),剩余本金,备注");
+    EXPECT_EQ(lines[1], "1,8.11,0.50,8.61,8.11,0.50,8.61,91.89,");
+    EXPECT_EQ(lines[4], "4,8.23,0.38,8.61,52.67,1.76,54.43,47.33,提前还款20.00元 减少月还款额");
+    for (int row = 1; row <= 12; ++row) {
+        const auto fields = CsvFields(lines[row]);
+        ASSERT_EQ(fields.size(), 9u) << lines[row];
+        EXPECT_EQ(fields[0], std::to_string(row));
+        EXPECT_EQ(fields[3], row <= 4 ? "8.61" : "6.05") << lines[row];
+    }
+    // The last balance is a residue just below zero, which two decimals show as -0.00.
+    EXPECT_EQ(lines[12], "12,6.02,0.03,6.05,100.00,2.83,102.83,-0.00,");
+}
+
+TEST(TessvalePlanJson, EqualInstallmentWithRateChange)
+{
+    // A change to 3 % dated 2010-11-20 (slot 7): payments of 8.6066 for slots 0 to 6 (PMT at
+    // 0.5 %) and 8.5427 for slots 7 to 11 (PMT at 0.25 % over the 5 months left).
+    const CProcessResult run = RunPlanProcess(PlanArgs("100", "12", "6", "installment", "2010-05-20",
+                                                       {"--rate-change", "2010-11-20:3", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json plan = Json::parse(run.out);
+    EXPECT_EQ(plan["resulting_term"], 12);
+    EXPECT_EQ(plan["last_pay_date"], "2011-04-20");
+    ASSERT_EQ(plan["schedule"].size(), 12u);
+    for (int k = 0; k < 12; ++k) {
+        const Json& row = plan["schedule"][k];
+        EXPECT_EQ(row["month"], k + 1);
+        EXPECT_NEAR(row["payment"].get<double>(), k < 7 ? 8.6066 : 8.5427, 5e-5) << k;
+        EXPECT_EQ(row["remark"], "");
+    }
+    EXPECT_NEAR(plan["schedule"][11]["remaining"].get<double>(), 0.0, 1e-9);
+    EXPECT_EQ(plan["prepayments"], Json::array());
+    ASSERT_EQ(plan["rates"].size(), 12u);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(plan["rates"][k].get<double>(), k < 7 ? 6.0 : 3.0) << k;
+}
+
+TEST(TessvalePlanJson, PrepaymentRowsShowWorkedOutMonths)
+{
+    // Equal principal 120 over 12: 30 at slot 2 worked out to 2 months; 5 at slot 4 lowering
+    // the payment; an amount with handling none at slot 5 is repaid but not listed.
+    const CProcessResult run = RunPlanProcess(PlanArgs(
+        "120", "12", "6", "principal", "2010-05-20",
+        {"--prepay", "2010-06-20:30:shorten:auto", "--prepay", "2010-08-20:5:reduce:9", "--prepay",
+         "2010-09-20:1:none", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json plan = Json::parse(run.out);
+    const Json expected = Json::parse(R"([
+        {"month": 3, "amount": 30.0, "mode": "shorten", "reduce_months": 2},
+        {"month": 5, "amount": 5.0, "mode": "reduce", "reduce_months": 0}])");
+    EXPECT_EQ(plan["prepayments"], expected);
+    EXPECT_EQ(plan["schedule"][5]["remark"], "提前还款1.00元 减少月还款额");
+}
+
+TEST(TessvalePlanJson, TermOfZeroOrLessComputesNothing)
+{
+    const struct {
+        const char* months;
+        int resultingTerm;
+        const char* lastPayDate;
+    } cases[] = {{"0", 0, "2010-04-20"}, {"-5", -5, "2009-11-20"}};
+    for (const auto& c : cases) {
+        const CProcessResult run = RunPlanProcess(PlanArgs(
+            "120", c.months, "6", "principal", "2010-05-20",
+            {"--prepay", "2010-06-20:30:shorten", "--rate-change", "2010-07-20:3", "--format", "json"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json plan = Json::parse(run.out);
+        EXPECT_EQ(plan["resulting_term"], c.resultingTerm) << c.months;
+        EXPECT_EQ(plan["last_pay_date"], c.lastPayDate) << c.months;
+        EXPECT_EQ(plan["schedule"], Json::array()) << c.months;
+        EXPECT_EQ(plan["prepayments"], Json::array()) << c.months;
+        EXPECT_EQ(plan["rates"], Json::array()) << c.months;
+    }
+}
+
+TEST(TessvalePlanJson, BookingsApplyInCommandLineOrder)
+{
+    // A change to 5 from slot 3 and one to 4 from slot 8: booked in that order slots 3 to 7 hold
+    // 5 and 8 to 11 hold 4; the other way round the later change covers slots 3 to 11. A
+    // prepayment between them must not disturb the order; of two prepayments at one slot the
+    // later stays. Slots before the first change get the base rate at the calculation.
+    const Args toFive = {"--rate-change", "2010-07-20:5"};
+    const Args toFour = {"--rate-change", "2010-12-20:4"};
+    const Args firstPrepay = {"--prepay=2010-06-25:9:shorten:1"};
+    const Args secondPrepay = {"--prepay", "2010-07-01:2:reduce"};
+    const struct {
+        const char* name;
+        std::vector<Args> order;
+        std::vector<double> rates;
+    } cases[] = {
+        {"five then four", {toFive, firstPrepay, toFour, secondPrepay}, {6, 6, 6, 5, 5, 5, 5, 5, 4, 4, 4, 4}},
+        {"four then five", {toFour, secondPrepay, toFive, firstPrepay}, {6, 6, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        Args more;
+        for (const Args& part : c.order)
+            more.insert(more.end(), part.begin(), part.end());
+        more.insert(more.end(), {"--format", "json"});
+        const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20", more));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json plan = Json::parse(run.out);
+        EXPECT_EQ(plan["rates"].get<std::vector<double>>(), c.rates) << c.name;
+        ASSERT_EQ(plan["prepayments"].size(), 1u) << c.name;
+        const bool secondLast = c.order.back() == secondPrepay;
+        EXPECT_EQ(plan["prepayments"][0]["mode"], secondLast ? "reduce" : "shorten") << c.name;
+        EXPECT_EQ(plan["prepayments"][0]["amount"], secondLast ? 2.0 : 9.0) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON against the engine run directly
+
+struct CDirectPrepay {
+    const char* date;
+    double amount;
+    std::int32_t mode;
+    std::int32_t months;
+    std::int32_t autoAdjust;
+};
+struct CDirectRateChange {
+    const char* date;
+    double rate;
+};
+/// One booking of a direct run; an entry with a prepayment date is a prepayment.
+struct CDirectBooking {
+    CDirectPrepay prepay{nullptr, 0, 0, 0, 0};
+    CDirectRateChange rateChange{nullptr, 0};
+};
+
+struct CExactCase {
+    const char* name;
+    const char* loan;
+    const char* months;
+    const char* rate;
+    const char* method;
+    const char* first;
+    Args bookingArgs;
+    std::vector<CDirectBooking> bookings;  // the same bookings, in the same order
+};
+
+CDirectBooking Prepay(const char* date, double amount, std::int32_t mode, std::int32_t months = 0,
+                      std::int32_t autoAdjust = 0)
+{
+    CDirectBooking booking;
+    booking.prepay = {date, amount, mode, months, autoAdjust};
+    return booking;
+}
+
+CDirectBooking RateChange(const char* date, double rate)
+{
+    CDirectBooking booking;
+    booking.rateChange = {date, rate};
+    return booking;
+}
+
+void ExpectSameDouble(const Json& written, double engine, const std::string& where)
+{
+    if (std::isfinite(engine)) {
+        ASSERT_TRUE(written.is_number_float()) << where << ": " << written;
+        EXPECT_EQ(Bits(written.get<double>()), Bits(engine)) << where;
+    } else {
+        EXPECT_TRUE(written.is_null()) << where << ": " << written;
+    }
+}
+
+TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
+{
+    const std::vector<CExactCase> cases = {
+        {"principal with worked-out months and a rate change", "120", "12", "6", "principal", "2010-05-20",
+         {"--prepay", "2010-06-20:30:shorten:auto", "--rate-change", "2010-11-20:3"},
+         {Prepay("2010-06-20", 30, 0, 0, 1), RateChange("2010-11-20", 3)}},
+        {"installment with interleaved bookings", "100", "12", "6", "installment", "2010-05-20",
+         {"--rate-change", "2010-08-20:5", "--prepay", "2010-07-20:20:reduce", "--rate-change",
+          "2011-01-20:4.25", "--prepay", "2010-09-01:5:shorten:1", "--prepay", "2010-09-05:7:shorten"},
+         {RateChange("2010-08-20", 5), Prepay("2010-07-20", 20, 1), RateChange("2011-01-20", 4.25),
+          Prepay("2010-09-01", 5, 0, 1), Prepay("2010-09-05", 7, 0)}},
+        {"full term, bookings at the table's edges", "1000000", "360", "4.9", "installment", "2024-03-15",
+         {"--prepay", "2025-03-15:50000:shorten:auto", "--prepay", "2027-06-01:100000:reduce",
+          "--prepay", "2030-01-20:30000:shorten:12", "--prepay", "2024-01-01:99:shorten",
+          "--prepay", "2054-02-15:77:shorten", "--prepay", "2054-03-15:88:reduce",
+          "--rate-change", "2026-01-01:4.1", "--rate-change", "2054-03-15:9"},
+         {Prepay("2025-03-15", 50000, 0, 0, 1), Prepay("2027-06-01", 100000, 1),
+          Prepay("2030-01-20", 30000, 0, 12), Prepay("2024-01-01", 99, 0), Prepay("2054-02-15", 77, 0),
+          Prepay("2054-03-15", 88, 1), RateChange("2026-01-01", 4.1), RateChange("2054-03-15", 9)}},
+        {"full term equal principal", "1000000", "360", "4.9", "principal", "2024-03-15",
+         {"--prepay", "2029-03-15:250000:shorten:auto"}, {Prepay("2029-03-15", 250000, 0, 0, 1)}},
+        {"negative loan and rate, lengthening months", "-1000", "24", "-3", "principal", "2020-01-31",
+         {"--prepay", "2020-03-01:-50:shorten:-2", "--prepay", "2020-06-30:10:shorten:3"},
+         {Prepay("2020-03-01", -50, 0, -2), Prepay("2020-06-30", 10, 0, 3)}},
+        {"zero rate equal installment", "12", "12", "0", "installment", "2024-02-29",
+         {"--prepay", "2024-02-29:3.01:shorten:auto"}, {Prepay("2024-02-29", 3.01, 0, 0, 1)}},
+        {"overflowing loan, equal installment", "1e308", "12", "6", "installment", "2010-05-20", {}, {}},
+        {"overflowing totals, equal principal", "1.5e308", "2", "0.5", "principal", "2010-05-20",
+         {"--prepay", "2010-05-20:1.7e308:reduce"}, {Prepay("2010-05-20", 1.7e308, 1)}},
+        {"subnormal values, a rate change to -0 counting as none", "3e-310", "6", "6", "principal",
+         "2010-05-20", {"--rate-change", "2010-07-20:-0"}, {RateChange("2010-07-20", -0.0)}},
+    };
+    for (const CExactCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Args more = c.bookingArgs;
+        more.insert(more.end(), {"--format", "json"});
+        const CProcessResult run = RunPlanProcess(PlanArgs(c.loan, c.months, c.rate, c.method, c.first, more));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json plan = Json::parse(run.out);
+
+        // The same plan, straight from the engine: submit commands in order, then Calculate.
+        const CLocalDate first = ParsePlanDate(c.first, "first");
+        const int term = static_cast<int>(Number(c.months));
+        CPlanTable table;
+        for (const CDirectBooking& booking : c.bookings) {
+            if (booking.prepay.date != nullptr) {
+                const int slot = SlotOfDate(ParsePlanDate(booking.prepay.date, "date"), first);
+                table.BookPrepayment(slot, booking.prepay.amount, booking.prepay.mode, booking.prepay.months,
+                                     booking.prepay.autoAdjust);
+            } else {
+                const int slot = SlotOfDate(ParsePlanDate(booking.rateChange.date, "date"), first);
+                table.BookRateChange(slot, term, booking.rateChange.rate);
+            }
+        }
+        table.PrepareCalculation(Number(c.rate));
+        const int resulting = std::string(c.method) == "principal"
+                                  ? table.ComputeEqualPrincipal(Number(c.loan), term)
+                                  : table.ComputeEqualInstallment(Number(c.loan), term);
+
+        EXPECT_EQ(plan["resulting_term"], resulting);
+        EXPECT_EQ(plan["last_pay_date"], ComputeLastPayDate(first, resulting));
+        const int slots = CPlanTable::SlotsOfTerm(term);
+        int rows = 0;
+        while (rows < slots && table.m_payment[rows] != 0.0)
+            ++rows;
+        ASSERT_EQ(plan["schedule"].size(), static_cast<std::size_t>(rows));
+        for (int k = 0; k < rows; ++k) {
+            const Json& row = plan["schedule"][k];
+            const std::string at = "slot " + std::to_string(k);
+            EXPECT_EQ(row["month"], k + 1) << at;
+            ExpectSameDouble(row["principal"], table.m_principal[k], at + " principal");
+            ExpectSameDouble(row["interest"], table.m_interest[k], at + " interest");
+            ExpectSameDouble(row["payment"], table.m_payment[k], at + " payment");
+            ExpectSameDouble(row["paid_principal"], table.m_paidPrincipal[k], at + " paid_principal");
+            ExpectSameDouble(row["paid_interest"], table.m_paidInterest[k], at + " paid_interest");
+            ExpectSameDouble(row["paid_total"], table.m_paidTotal[k], at + " paid_total");
+            ExpectSameDouble(row["remaining"], table.m_remaining[k], at + " remaining");
+        }
+        std::size_t listed = 0;
+        for (int k = 0; k < slots; ++k) {
+            if (table.m_prepayModeAt[k] == PREPAY_NONE)
+                continue;
+            ASSERT_LT(listed, plan["prepayments"].size());
+            const Json& row = plan["prepayments"][listed++];
+            EXPECT_EQ(row["month"], k + 1);
+            ExpectSameDouble(row["amount"], table.m_prepay[k], "amount of slot " + std::to_string(k));
+            EXPECT_EQ(row["mode"], table.m_prepayModeAt[k] == 0 ? "shorten" : "reduce");
+            EXPECT_EQ(row["reduce_months"], table.m_reduceMonthsAt[k]);
+        }
+        EXPECT_EQ(plan["prepayments"].size(), listed);
+        ASSERT_EQ(plan["rates"].size(), static_cast<std::size_t>(slots));
+        for (int k = 0; k < slots; ++k)
+            ExpectSameDouble(plan["rates"][k], table.m_rate[k], "rate of slot " + std::to_string(k));
+    }
+}
+
+TEST(TessvalePlanJson, OverflowIsWrittenAsNull)
+{
+    // 6 % of 1e308 overflows: the interest is infinite and the sums built on it are too.
+    const CProcessResult run =
+        RunPlanProcess(PlanArgs("1e308", "12", "6", "principal", "2010-05-20", {"--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json plan = Json::parse(run.out);
+    const Json& row = plan["schedule"][0];
+    EXPECT_EQ(row["principal"].get<double>(), 1e308 / 12);
+    EXPECT_TRUE(row["interest"].is_null());
+    EXPECT_TRUE(row["payment"].is_null());
+    EXPECT_TRUE(row["paid_total"].is_null());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad input (real executable)
+
+TEST(TessvalePlanProcess, BadInputGivesOneLineAndStatus2)
+{
+    const Args valid = PlanArgs("100", "12", "6", "principal", "2010-05-20");
+    const auto with = [&valid](const std::string& option, const std::string& value) {
+        Args args = valid;
+        for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+            if (args[i] == option) {
+                args[i + 1] = value;
+                return args;
+            }
+        }
+        args.push_back(option);
+        args.push_back(value);
+        return args;
+    };
+    const auto without = [&valid](const std::string& option) {
+        Args args;
+        for (std::size_t i = 0; i + 1 < valid.size(); i += 2) {
+            if (valid[i] != option) {
+                args.push_back(valid[i]);
+                args.push_back(valid[i + 1]);
+            }
+        }
+        return args;
+    };
+    const struct {
+        const char* name;
+        Args args;
+    } cases[] = {
+        {"trailing text", with("--loan", "12x")},
+        {"empty number", with("--loan", "")},
+        {"nan", with("--loan", "nan")},
+        {"inf", with("--rate", "inf")},
+        {"negative inf", with("--rate", "-inf")},
+        {"overflow", with("--loan", "1e400")},
+        {"plus sign", with("--loan", "+5")},
+        {"decimal comma", with("--rate", "4,9")},
+        {"hex", with("--loan", "0x10")},
+        {"fractional term", with("--months", "12.5")},
+        {"term above 360", with("--months", "361")},
+        {"term beyond 32 bits", with("--months", "4294967308")},
+        {"30 February", with("--first", "2024-02-30")},
+        {"month 13", with("--first", "2024-13-01")},
+        {"unpadded date", with("--first", "2024-2-3")},
+        {"year 0", with("--first", "0000-06-01")},
+        {"unknown method", with("--method", "annuity")},
+        {"unknown format", with("--format", "xml")},
+        {"unknown mode", with("--prepay", "2010-06-20:5:sooner")},
+        {"prepay without mode", with("--prepay", "2010-06-20:5")},
+        {"prepay months not a number", with("--prepay", "2010-06-20:5:shorten:two")},
+        {"prepay junk after auto", with("--prepay", "2010-06-20:5:shorten:3:auto:x")},
+        {"prepay bad date", with("--prepay", "2010-06-31:5:shorten")},
+        {"prepay bad amount", with("--prepay", "2010-06-20:nan:reduce")},
+        {"rate change without rate", with("--rate-change", "2010-06-20")},
+        {"rate change bad rate", with("--rate-change", "2010-06-20:3%")},
+        {"missing loan", without("--loan")},
+        {"missing months", without("--months")},
+        {"missing rate", without("--rate")},
+        {"missing method", without("--method")},
+        {"missing first", without("--first")},
+        {"unknown option", with("--colour", "red")},
+        {"stray argument", [&valid] { Args a = valid; a.push_back("extra"); return a; }()},
+        {"option twice", [&valid] { Args a = valid; a.insert(a.end(), {"--loan", "5"}); return a; }()},
+    };
+    for (const auto& c : cases) {
+        const CProcessResult run = RunPlanProcess(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        ASSERT_FALSE(run.err.empty()) << c.name;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("tessvale-plan: ", 0), 0u) << c.name << ": " << run.err;
+    }
+    // The same arguments without the fault are fine.
+    const CProcessResult run = RunPlanProcess(valid);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(TessvalePlanProcess, NamesTheFaultyValue)
+{
+    const CProcessResult run = RunPlanProcess(PlanArgs("100", "12", "6", "principal", "2024-02-30"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tessvale-plan: --first: '2024-02-30' is no date of the calendar\n");
+}
+
+TEST(TessvalePlanProcess, NegativeValuesAsSeparateArguments)
+{
+    const CProcessResult run =
+        RunPlanProcess(PlanArgs("-120", "12", "-6", "principal", "2010-05-20", {"--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json plan = Json::parse(run.out);
+    EXPECT_EQ(plan["schedule"][0]["principal"].get<double>(), -10.0);
+    EXPECT_EQ(plan["schedule"][0]["interest"].get<double>(), (-6.0 * -120.0) / 1200);
+    EXPECT_EQ(plan["rates"][0].get<double>(), -6.0);
+}
+
+TEST(TessvalePlanProcess, HelpGoesToStandardOutput)
+{
+    const CProcessResult run = RunPlanProcess({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("--prepay DATE:AMOUNT:MODE[:MONTHS][:auto]"), std::string::npos);
+    EXPECT_NE(run.out.find("null"), std::string::npos);
+}
+
+TEST(TessvalePlanCommand, InProcessBadInputLeavesOutputEmpty)
+{
+    // The same command function without a process: bad input leaves the output stream empty.
+    const Args args = PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--format", "json", "--months", "0"});
+    std::vector<const char*> argv = {"tessvale-plan"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPlanCommand(static_cast<int>(argv.size()), argv.data(), out, err), PLAN_EXIT_USAGE);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "tessvale-plan: --months: At Most 1 required but received 2\n");
+}
+
+}  // namespace

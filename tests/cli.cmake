@@ -1,0 +1,6 @@
+# The command-line planner: its functions in-process, and the real tessvale-plan executable.
+find_package(nlohmann_json 3 REQUIRED)
+tessvale_test(TessvalePlanTest TessvalePlanTest.cpp LIBS cli engine nlohmann_json::nlohmann_json)
+target_compile_definitions(TessvalePlanTest PRIVATE
+  TESSVALE_PLAN_PATH="$<TARGET_FILE:tessvale-plan>")
+add_dependencies(TessvalePlanTest tessvale-plan)
