@@ -23,3 +23,8 @@ void CDateTimeCtrl::SetTime(const CTime& time)
     const QSignalBlocker blocker(this);
     setDateTime(QDateTime(QDate(date.year, date.month, date.day), QTime(hour, minute, second), Qt::LocalTime));
 }
+
+bool CDateTimeCtrl::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

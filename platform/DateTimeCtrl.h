@@ -15,6 +15,10 @@ public:
     /// The picked local date and time of day.
     QDateTime GetLocalDateTime() const { return dateTime(); }
 
+protected:
+    /// Tab and Shift+Tab leave the picker for the next control instead of walking its fields.
+    bool focusNextPrevChild(bool next) override;
+
 signals:
     /// The user changed the date.
     void DateTimeChange();

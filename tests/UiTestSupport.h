@@ -12,11 +12,18 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
 #include "ListCtrl.h"
+
+/// Lets test failures print texts readably.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace ui {
 
@@ -73,6 +80,14 @@ private:
     std::vector<ShownBox> m_boxes;
     std::function<void(QMessageBox*)> m_whileOpen;
 };
+
+/// Gives the activation back to a window after a box over it has closed, as a window manager does
+/// (the offscreen platform activates no window when one closes). False if it did not happen.
+inline bool Reactivate(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
 
 /// Replaces an edit's text by typing, with key events that carry any text (Han characters too).
 inline void Type(QLineEdit* edit, const QString& text)

@@ -1,0 +1,584 @@
+// Tests of the main form driven as a person would: start state, Calculate and Clear, the term
+// limit, keys (Tab, Enter, Esc), combo-box items and what a screen reader is told.
+#include "TessvaleDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <memory>
+#include <ostream>
+
+#include "ComboBox.h"
+#include "DateTimeCtrl.h"
+#include "Resource.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+/// The form shown and active, with every message box answered and recorded.
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dlg = std::make_unique<CTessvaleDlg>();
+        m_dlg->show();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    }
+
+    CTessvaleDlg& Dlg() { return *m_dlg; }
+    QLineEdit* Edit(int id) { return ui::Find<QLineEdit>(*m_dlg, id); }
+    CComboBox* Combo(int id) { return ui::Find<CComboBox>(*m_dlg, id); }
+    CDateTimeCtrl* Picker(int id) { return ui::Find<CDateTimeCtrl>(*m_dlg, id); }
+    QPushButton* Button(int id) { return ui::Find<QPushButton>(*m_dlg, id); }
+    const CListCtrl& Schedule() { return m_dlg->m_resultSheet.m_repayPage.m_list; }
+    const CListCtrl& Prepayments() { return m_dlg->m_resultSheet.m_prepayPage.m_list; }
+    const CListCtrl& Rates() { return m_dlg->m_resultSheet.m_ratePage.m_list; }
+
+    /// Fills in the loan group as a user would.
+    void EnterLoan(const QString& amount, const QString& months, const QString& rate, int method, QDate first)
+    {
+        ui::Type(Edit(IDC_LOAN_AMOUNT), amount);
+        ui::Type(Edit(IDC_TERM_MONTHS), months);
+        ui::Type(Edit(IDC_ANNUAL_RATE), rate);
+        ui::Choose(Combo(IDC_REPAY_METHOD), method);
+        ui::Pick(Picker(IDC_FIRST_PAY_DATE), first);
+    }
+    void Calculate() { ui::Click(Button(IDC_CALCULATE)); }
+    void Clear() { ui::Click(Button(IDC_CLEAR)); }
+
+    /// Books a prepayment through the prepayment group, shortening with months worked out.
+    void BookShorteningPrepayment(QDate date, const QString& amount)
+    {
+        ui::Pick(Picker(IDC_PREPAY_DATE), date);
+        ui::Type(Edit(IDC_PREPAY_AMOUNT), amount);
+        ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_SHORTEN_TERM);
+        auto* check = ui::Find<QCheckBox>(*m_dlg, IDC_AUTO_ADJUST);
+        if (!check->isChecked())
+            ui::Click(check);
+        ui::Click(Button(IDC_SUBMIT_PREPAY));
+    }
+
+    ui::BoxAnswerer m_boxes;
+    std::unique_ptr<CTessvaleDlg> m_dlg;
+};
+
+/// The numbered control (or the results sheet) that holds a widget, for following the focus.
+QString OwnerName(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        bool isId = false;
+        w->objectName().toInt(&isId);
+        if (isId || w->objectName() == QLatin1String("resultSheet"))
+            return w->objectName();
+    }
+    return QStringLiteral("<none>");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start state
+
+TEST_F(MainForm, OpensWithTheInitialFieldsInItsControls)
+{
+    for (int id : {IDC_LOAN_AMOUNT, IDC_TERM_MONTHS, IDC_ANNUAL_RATE, IDC_PREPAY_AMOUNT, IDC_REDUCE_MONTHS, IDC_NEW_RATE})
+        EXPECT_EQ(Edit(id)->text(), QStringLiteral("0")) << id;
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QString());
+    EXPECT_TRUE(Edit(IDC_LAST_PAY_DATE)->isReadOnly());
+    EXPECT_FALSE(Edit(IDC_REDUCE_MONTHS)->isReadOnly());
+    for (int id : {IDC_REPAY_METHOD, IDC_PREPAY_MODE}) {
+        EXPECT_EQ(Combo(id)->GetCurSel(), 0) << id;
+        EXPECT_EQ(Combo(id)->currentText(), Combo(id)->itemText(0)) << id;
+    }
+    for (int id : {IDC_FIRST_PAY_DATE, IDC_PREPAY_DATE, IDC_RATE_CHANGE_DATE})
+        EXPECT_EQ(Picker(id)->date(), QDate::currentDate()) << id;
+    auto* check = ui::Find<QCheckBox>(Dlg(), IDC_AUTO_ADJUST);
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_LOAN_AMOUNT));
+    EXPECT_EQ(Dlg().windowTitle(), QStringLiteral("房屋贷款还款计算器"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(MainForm, DateFieldsStartAtTheTimeOfConstruction)
+{
+    const std::int64_t now = CTime::GetCurrentTime().GetTime();
+    for (const CTime* field : {&Dlg().m_firstPayDate, &Dlg().m_prepayDate, &Dlg().m_rateChangeDate}) {
+        EXPECT_LE(field->GetTime(), now);
+        EXPECT_GE(field->GetTime(), now - 60);
+    }
+    // The pickers show the time of day as well, not midnight.
+    CLocalDate date;
+    int hour = 0, minute = 0, second = 0;
+    Dlg().m_firstPayDate.GetLocalDateTime(date, hour, minute, second);
+    EXPECT_EQ(Picker(IDC_FIRST_PAY_DATE)->dateTime().time(), QTime(hour, minute, second));
+}
+
+TEST_F(MainForm, ComboBoxesHoldTheirItemsInIndexOrder)
+{
+    const QStringList methods = {QStringLiteral("等额本金"), QStringLiteral("等额本息")};
+    const QStringList modes = {QStringLiteral("缩短还款期，保持还款额基本不变"), QStringLiteral("减少月还款额")};
+    for (const auto& [id, items] : {std::pair{IDC_REPAY_METHOD, methods}, std::pair{IDC_PREPAY_MODE, modes}}) {
+        CComboBox* combo = Combo(id);
+        ASSERT_EQ(combo->count(), items.size()) << id;
+        for (int i = 0; i < items.size(); ++i)
+            EXPECT_EQ(combo->itemText(i), items[i]) << id << " item " << i;
+        EXPECT_TRUE(combo->isEditable()) << id;
+    }
+}
+
+TEST_F(MainForm, NoPushButtonIsADefaultButton)
+{
+    for (QPushButton* button : Dlg().findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+        EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tab order
+
+TEST_F(MainForm, TabWalksTheControlsInTemplateOrderThenTheSheet)
+{
+    const QStringList expected = {"1000", "1001", "1002", "1007", "1008", "1009", "1010", "1011", "1012",
+                                  "1013", "1014", "1015", "1016", "1017", "1003", "1018", "1020", "resultSheet"};
+    Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
+    QStringList visited = {OwnerName(QApplication::focusWidget())};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(OwnerName(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(m_boxes.Count(), 0) << "moving the focus runs no exchange";
+}
+
+TEST_F(MainForm, ShiftTabGoesBackFromTheFirstRateChangeControl)
+{
+    Edit(IDC_NEW_RATE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(OwnerName(QApplication::focusWidget()), QStringLiteral("1017"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calculate
+
+struct MethodCase {
+    const char* name;
+    int method;  // item chosen in combo box 1007
+    const char* firstRow[9];
+    const char* lastRow[9];
+};
+
+void PrintTo(const MethodCase& c, std::ostream* os) { *os << c.name; }
+
+class CalculateByMethod : public MainForm, public ::testing::WithParamInterface<MethodCase> {};
+
+// 1,000,000 over 360 months at 4.9 %: the published level payment is 5307.27 (spreadsheet
+// PMT(4.9%/12, 360, -1000000) = 5307.2672) with 910,616.19 interest in all; equal principal
+// starts at 1000000/360 + 1000000 × 4.9/1200 = 2777.78 + 4083.33 = 6861.11 and ends at
+// 2777.78 + 2777.78 × 4.9/1200 = 2789.12, with 4083.33 × 361/2 = 737,041.67 interest in all.
+const MethodCase kMethodCases[] = {
+    {"EqualPrincipal",
+     0,
+     {"     1", " 2777.78", " 4083.33", " 6861.11", " 2777.78", " 4083.33", " 6861.11", "997222.22", ""},
+     {"   360", " 2777.78", "   11.34", " 2789.12", "1000000.00", "737041.67", "1737041.67", "    0.00", ""}},
+    {"EqualInstallment",
+     1,
+     {"     1", " 1223.93", " 4083.33", " 5307.27", " 1223.93", " 4083.33", " 5307.27", "998776.07", ""},
+     {"   360", " 5285.68", "   21.58", " 5307.27", "1000000.00", "910616.19", "1910616.19", "    0.00", ""}},
+};
+
+TEST_P(CalculateByMethod, ListsThePublishedPlan)
+{
+    const MethodCase& c = GetParam();
+    EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), c.method, QDate(2025, 1, 15));
+    Calculate();
+    ASSERT_EQ(m_boxes.Count(), 0);
+
+    const auto rows = ui::Rows(Schedule());
+    ASSERT_EQ(rows.size(), 360u);
+    QStringList first, last;
+    for (int i = 0; i < 9; ++i) {
+        first.append(QString::fromUtf8(c.firstRow[i]));
+        last.append(QString::fromUtf8(c.lastRow[i]));
+    }
+    EXPECT_EQ(rows.front(), first);
+    EXPECT_EQ(rows.back(), last);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        ASSERT_EQ(rows[r][0], QString::asprintf("%6d", int(r) + 1));
+    if (c.method == 1) {
+        for (const QStringList& row : rows)
+            ASSERT_EQ(row[3], QStringLiteral(" 5307.27")) << "a level payment";
+    }
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2054-12-15"));
+    EXPECT_EQ(Dlg().m_lastPayDate, QStringLiteral("2054-12-15"));
+
+    const auto rates = ui::Rows(Rates());
+    ASSERT_EQ(rates.size(), 360u);
+    EXPECT_EQ(rates.front(), (QStringList{"     1", "    4.90"}));
+    EXPECT_EQ(rates.back(), (QStringList{"   360", "    4.90"}));
+    EXPECT_EQ(Prepayments().GetItemCount(), 0) << "Calculate does not refresh the prepayment list";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, CalculateByMethod, ::testing::ValuesIn(kMethodCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainForm, MethodTypedIntoTheBoxCalculatesByEqualInstallment)
+{
+    EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 0, QDate(2025, 1, 15));
+    ui::Type(Combo(IDC_REPAY_METHOD), QStringLiteral("按月"));
+    Calculate();
+    EXPECT_EQ(Dlg().m_repayMethod, -1);
+    ASSERT_EQ(Schedule().GetItemCount(), 360);
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 5307.27"));
+    // Written back as no selection: the text part is emptied.
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
+}
+
+struct TermCase {
+    const char* name;
+    const char* term;
+    const char* lastPayDate;  // first payment 2024-03-15
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
+
+class CalculateEmptyTerm : public MainForm, public ::testing::WithParamInterface<TermCase> {};
+
+TEST_P(CalculateEmptyTerm, EmptiesScheduleAndRateListsAndMovesTheLastDateBack)
+{
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    Calculate();
+    ASSERT_EQ(Schedule().GetItemCount(), 12);
+    ASSERT_EQ(Rates().GetItemCount(), 12);
+
+    ui::Type(Edit(IDC_TERM_MONTHS), QString::fromUtf8(GetParam().term));
+    Calculate();
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(Schedule().GetItemCount(), 0);
+    EXPECT_EQ(Rates().GetItemCount(), 0);
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QString::fromUtf8(GetParam().lastPayDate));
+}
+
+const TermCase kEmptyTerms[] = {
+    {"Zero", "0", "2024-02-15"},
+    {"Negative", "-8", "2023-06-15"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainForm, CalculateEmptyTerm, ::testing::ValuesIn(kEmptyTerms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainForm, ZeroLoanWithARateListsNoPaymentsButEveryRate)
+{
+    EnterLoan(QStringLiteral("0"), QStringLiteral("24"), QStringLiteral("5"), 1, QDate(2024, 3, 15));
+    Calculate();
+    EXPECT_EQ(Schedule().GetItemCount(), 0);
+    EXPECT_EQ(Rates().GetItemCount(), 24);
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2026-02-15"));
+}
+
+TEST_F(MainForm, ChangedBaseRateReachesThePlanOnlyAfterClear)
+{
+    EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
+    Calculate();
+    const auto firstPlan = ui::Rows(Schedule());
+    ASSERT_EQ(firstPlan.size(), 360u);
+
+    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("6"));
+    Calculate();
+    EXPECT_EQ(Dlg().m_annualRate, 6.0);
+    EXPECT_EQ(ui::Rows(Schedule()), firstPlan) << "slots keep the rate of the first calculation";
+    EXPECT_EQ(Rates().GetItemText(0, 1), QStringLiteral("    4.90"));
+
+    Clear();
+    Calculate();
+    // Spreadsheet PMT(6%/12, 360, -1000000) = 5995.51.
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 5995.51"));
+    EXPECT_EQ(Rates().GetItemText(359, 1), QStringLiteral("    6.00"));
+}
+
+TEST_F(MainForm, PrepaymentShortensThePlanToTenPayments)
+{
+    // 120 over 12 months at 6 %, 30 prepaid with the third payment: principal parts 10, 20, 30
+    // reach 30 at the second month, so the plan loses 2 months and ends with payment 10.
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    BookShorteningPrepayment(QDate(2024, 4, 15), QStringLiteral("30"));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-4-15  2"));
+    const auto bookedRow = ui::Rows(Prepayments());
+    ASSERT_EQ(bookedRow.size(), 1u);
+
+    Calculate();
+    const auto rows = ui::Rows(Schedule());
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[2][4], QStringLiteral("   60.00"));
+    EXPECT_EQ(rows[2][7], QStringLiteral("   60.00"));
+    EXPECT_EQ(rows[2][8], QStringLiteral("提前还款30.00元 缩短还款期"));
+    EXPECT_EQ(rows[3][1], QStringLiteral("    8.57"));
+    EXPECT_EQ(rows[9][7], QStringLiteral("    0.00"));
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2024-12-15"));
+    // The form's prepayment date lies on the booking: the months worked out are shown.
+    EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("2"));
+    EXPECT_EQ(Dlg().Plan().m_reduceMonthsAt[2], 2);
+    EXPECT_EQ(ui::Rows(Prepayments()), bookedRow) << "Calculate does not refresh the prepayment list";
+    // Rates are listed for the whole term although the plan ends earlier.
+    EXPECT_EQ(Rates().GetItemCount(), 12);
+
+    // Calculating again without changes gives the same plan.
+    Calculate();
+    EXPECT_EQ(ui::Rows(Schedule()), rows);
+}
+
+TEST_F(MainForm, MonthsShownAfterCalculateFollowTheFormsPrepaymentDate)
+{
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    BookShorteningPrepayment(QDate(2024, 4, 15), QStringLiteral("30"));
+    Calculate();
+    ASSERT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("2"));
+
+    // Before the first payment date: the months shown stay as they were.
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2024, 1, 10));
+    Calculate();
+    EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("2"));
+
+    // On a slot without a booking: 0.
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2024, 8, 20));
+    Calculate();
+    EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("0"));
+
+    // Thirty years on (slot 361, beyond the table): unchanged, nothing read.
+    ui::Type(Edit(IDC_REDUCE_MONTHS), QStringLiteral("4"));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2054, 3, 15));
+    Calculate();
+    EXPECT_EQ(Dlg().m_reduceMonths, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clear
+
+TEST_F(MainForm, ClearKeepsTheScheduleEmptiesBookingsZeroesRatesAndUndoesEdits)
+{
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    BookShorteningPrepayment(QDate(2024, 4, 15), QStringLiteral("30"));
+    ASSERT_EQ(Prepayments().GetItemCount(), 1);
+    Calculate();
+    const auto plan = ui::Rows(Schedule());
+    ASSERT_EQ(plan.size(), 10u);
+
+    // Edits since the last read of the form are undone by Clear.
+    ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("999"));
+    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("abc"));
+    ui::Choose(Combo(IDC_REPAY_METHOD), 1);
+    ui::Pick(Picker(IDC_FIRST_PAY_DATE), QDate(2030, 1, 1));
+    Clear();
+
+    EXPECT_EQ(m_boxes.Count(), 1) << "Clear reads nothing, so the bad rate shows no message";
+    EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("120"));
+    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("6"));
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), 0);
+    EXPECT_EQ(Picker(IDC_FIRST_PAY_DATE)->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2024-12-15"));
+    EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("2"));
+
+    EXPECT_EQ(ui::Rows(Schedule()), plan);
+    EXPECT_EQ(Prepayments().GetItemCount(), 0);
+    const auto rates = ui::Rows(Rates());
+    ASSERT_EQ(rates.size(), 12u);
+    for (const QStringList& row : rates)
+        EXPECT_EQ(row[1], QStringLiteral("    0.00"));
+
+    // The table is empty again: the next Calculate has no prepayment.
+    Calculate();
+    EXPECT_EQ(Schedule().GetItemCount(), 12);
+    EXPECT_EQ(Schedule().GetItemText(2, 8), QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terms above 360
+
+TEST_F(MainForm, TermAbove360IsRefusedAndChangesNothing)
+{
+    EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
+    Calculate();
+    const auto schedule = ui::Rows(Schedule());
+    const auto rates = ui::Rows(Rates());
+    const CPlanTable plan = Dlg().Plan();
+
+    ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("361"));
+    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("7"));
+    Calculate();
+
+    ASSERT_EQ(m_boxes.Count(), 1);
+    const ui::ShownBox& box = m_boxes.Last();
+    EXPECT_EQ(box.text, QStringLiteral("还款期不能超过360个月"));
+    EXPECT_EQ(box.caption, QCoreApplication::applicationName());
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box.owner, m_dlg.get());
+
+    EXPECT_EQ(ui::Rows(Schedule()), schedule);
+    EXPECT_EQ(ui::Rows(Rates()), rates);
+    EXPECT_EQ(Dlg().Plan().m_rate, plan.m_rate);
+    EXPECT_EQ(Dlg().Plan().m_payment, plan.m_payment);
+    EXPECT_EQ(Dlg().Plan().m_paidTotal, plan.m_paidTotal);
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2054-12-15"));
+    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->text(), QStringLiteral("361"));
+    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("7")) << "the form is not written back";
+
+    EXPECT_EQ(Dlg().focusWidget(), Edit(IDC_TERM_MONTHS));
+    ASSERT_TRUE(ui::Reactivate(Dlg()));
+    EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_TERM_MONTHS));
+    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->selectedText(), QStringLiteral("361"));
+}
+
+TEST_F(MainForm, Term360IsAccepted)
+{
+    EnterLoan(QStringLiteral("360"), QStringLiteral("360"), QStringLiteral("0"), 0, QDate(2025, 1, 15));
+    Calculate();
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(Schedule().GetItemCount(), 360);
+    EXPECT_EQ(Schedule().GetItemText(359, 3), QStringLiteral("    1.00"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enter, Esc and the close box
+
+TEST_F(MainForm, EnterInAnEditWithEveryFieldValidClosesWithAccept)
+{
+    ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("5000"));
+    QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Return);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_FALSE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Accepted);
+    EXPECT_EQ(Dlg().m_loanAmount, 5000.0) << "the OK exchange read the form";
+}
+
+TEST_F(MainForm, EnterWithAnInvalidFieldShowsTheMessageAndStaysOpen)
+{
+    ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("x"));
+    QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Rejected) << "no result set";
+    ASSERT_TRUE(ui::Reactivate(Dlg()));
+    EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_NEW_RATE));
+}
+
+TEST_F(MainForm, EnterInAComboBoxOrDatePickerAlsoRunsOk)
+{
+    QTest::keyClick(Picker(IDC_FIRST_PAY_DATE), Qt::Key_Return);
+    EXPECT_FALSE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Accepted);
+}
+
+TEST_F(MainForm, EnterOnAPushButtonClicksIt)
+{
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    Button(IDC_CALCULATE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(IDC_CALCULATE), Qt::Key_Return);
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Schedule().GetItemCount(), 12);
+
+    Button(IDC_CLEAR)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Button(IDC_CLEAR), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Rates().GetItemText(0, 1), QStringLiteral("    0.00"));
+}
+
+TEST_F(MainForm, EscClosesAtOnceWithoutAnExchange)
+{
+    ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("not a number"));
+    QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Escape);
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_FALSE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Rejected);
+    EXPECT_EQ(Dlg().m_loanAmount, 0.0);
+}
+
+TEST_F(MainForm, CloseBoxClosesWithoutAnExchange)
+{
+    ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("x"));
+    EXPECT_TRUE(Dlg().close());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_FALSE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Rejected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a screen reader is told
+
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+/// Names of the labels that a control is labelled by.
+QStringList LabelledBy(QWidget* widget)
+{
+    QStringList names;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+        names.append(label->text(QAccessible::Name).trimmed());
+    return names;
+}
+
+TEST_F(MainForm, InputsAreNamedByTheirLabels)
+{
+    const std::pair<int, const char*> labels[] = {
+        {IDC_LOAN_AMOUNT, "总贷款额:"},      {IDC_TERM_MONTHS, "还款期:"},        {IDC_ANNUAL_RATE, "贷款利率(%):"},
+        {IDC_REPAY_METHOD, "还款方式:"},     {IDC_FIRST_PAY_DATE, "首个还款日:"}, {IDC_LAST_PAY_DATE, "最后还款日:"},
+        {IDC_PREPAY_AMOUNT, "提前还款额:"},  {IDC_PREPAY_DATE, "提前还款日:"},    {IDC_REDUCE_MONTHS, "减少还款期:"},
+        {IDC_PREPAY_MODE, "处理方式:"},      {IDC_NEW_RATE, "贷款利率(%):"},      {IDC_RATE_CHANGE_DATE, "利率调整日:"},
+    };
+    for (const auto& [id, label] : labels) {
+        QWidget* control = ui::Find<QWidget>(Dlg(), id);
+        ASSERT_NE(control, nullptr) << id;
+        const QString text = QString::fromUtf8(label);
+        // Every input is labelled by the label before it.
+        EXPECT_EQ(LabelledBy(control), QStringList{text}) << id;
+        // Edits and date pickers also carry the label as their name; a combo box's name is its
+        // text on this platform, and readers announce its label from the relation above.
+        if (!qobject_cast<CComboBox*>(control)) {
+            EXPECT_EQ(AccessibleName(control), text) << id;
+        }
+    }
+}
+
+TEST_F(MainForm, ButtonsAndCheckBoxAreNamedByTheirText)
+{
+    const std::pair<int, const char*> buttons[] = {
+        {IDC_SUBMIT_PREPAY, "提交"}, {IDC_CALCULATE, "计算"}, {IDC_CLEAR, "清空"},
+        {IDC_SUBMIT_RATE, "提交"},   {IDC_AUTO_ADJUST, "自动调整还款期"},
+    };
+    for (const auto& [id, text] : buttons)
+        EXPECT_EQ(AccessibleName(ui::Find<QWidget>(Dlg(), id)), QString::fromUtf8(text)) << id;
+}
+
+TEST_F(MainForm, ListsAreTablesWithTheirColumnTitles)
+{
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    Calculate();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(
+        const_cast<CListCtrl*>(&Schedule()));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columnCount(), 9);
+    EXPECT_EQ(table->rowCount(), 12);
+    EXPECT_EQ(table->columnDescription(0), QStringLiteral("月份"));
+    EXPECT_EQ(table->columnDescription(8), QStringLiteral("备注"));
+    QAccessibleInterface* cell = table->cellAt(0, 3);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("   10.60"));
+}
+
+}  // namespace
