@@ -1,0 +1,271 @@
+// The About command and F1, driven offscreen: the About item of the form's context menu, the system
+// command ids that open the box, the box itself, its modality over the form, and how it closes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+#include "AboutDlg.h"
+#include "Resource.h"
+#include "TessvaleDlg.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+/// Hands each popup menu or modal window that opens to a callback, once, and counts them. The
+/// callback runs inside the window's own loop and is expected to close it.
+class WindowWatcher {
+public:
+    explicit WindowWatcher(std::function<void(QWidget*)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+    int Count() const { return m_count; }
+
+private:
+    void Poll()
+    {
+        QWidget* top = QApplication::activePopupWidget();
+        if (!top)
+            top = QApplication::activeModalWidget();
+        if (!top || !top->isVisible() || top == m_last)
+            return;
+        m_last = top;
+        ++m_count;
+        m_act(top);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+    int m_count = 0;
+    std::function<void(QWidget*)> m_act;
+};
+
+/// What an open About box showed.
+struct AboutSeen {
+    QString caption;
+    QStringList labels;
+    QString buttonText;
+    bool buttonIsDefault = false;
+    bool hasIcon = false;
+    bool modal = false;
+    bool activeModal = false;
+    QWidget* parent = nullptr;
+};
+
+AboutSeen Look(QWidget* box)
+{
+    AboutSeen seen;
+    seen.caption = box->windowTitle();
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            seen.hasIcon = true;
+        else
+            seen.labels.append(label->text());
+    }
+    const auto buttons = box->findChildren<QPushButton*>();
+    if (buttons.size() == 1) {
+        seen.buttonText = buttons[0]->text();
+        seen.buttonIsDefault = buttons[0]->isDefault();
+    }
+    seen.modal = box->isModal();
+    seen.activeModal = QApplication::activeModalWidget() == box;
+    seen.parent = box->parentWidget();
+    return seen;
+}
+
+QPushButton* OkButton(QWidget* box)
+{
+    return box->findChild<QPushButton*>(QString::number(1));
+}
+
+/// Clicks at a point of a window through the window system, where modality is enforced.
+void ClickWindow(QWidget& window, QWidget* child, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint at = child ? child->mapTo(&window, child->rect().center()) : QPoint(3, 3);
+    QTest::mouseClick(window.windowHandle(), button, {}, at);
+}
+
+class AboutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    }
+    QLineEdit* Edit(int id) { return ui::Find<QLineEdit>(dlg, id); }
+
+    CTessvaleDlg dlg;
+};
+
+void ExpectAboutBox(const AboutSeen& seen, QWidget* owner)
+{
+    EXPECT_EQ(seen.caption, "关于 Tessvale");
+    ASSERT_EQ(seen.labels.size(), 2);
+    EXPECT_EQ(seen.labels[0], "Tessvale 1.0 版");
+    EXPECT_TRUE(seen.labels[1].contains("版权所有") || seen.labels[1].contains("(C)") || seen.labels[1].contains("©"))
+        << seen.labels[1].toStdString();
+    EXPECT_EQ(seen.buttonText, "确定");
+    EXPECT_TRUE(seen.buttonIsDefault);
+    EXPECT_TRUE(seen.hasIcon);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.activeModal);
+    EXPECT_EQ(seen.parent, owner);
+}
+
+// A right click on the form's background opens a menu with the About item; choosing it opens the
+// About box, which blocks the form until "确定" closes it. The same click on "计算" that the box
+// swallowed runs Calculate once the box is closed.
+TEST_F(AboutTest, ContextMenuOpensTheAboutBoxWhichBlocksTheForm)
+{
+    QStringList menuItems;
+    AboutSeen seen;
+    QString lastPayDateWhileOpen = "not seen";
+    QPushButton* calculate = ui::Find<QPushButton>(dlg, IDC_CALCULATE);
+    WindowWatcher watcher([&](QWidget* top) {
+        if (auto* menu = qobject_cast<QMenu*>(top)) {
+            for (QAction* action : menu->actions())
+                menuItems.append(action->text());
+            ASSERT_FALSE(menu->actions().isEmpty());
+            QAction* about = menu->actions().back();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
+            return;
+        }
+        seen = Look(top);
+        ClickWindow(dlg, calculate);
+        lastPayDateWhileOpen = Edit(IDC_LAST_PAY_DATE)->text();
+        QTest::mouseClick(OkButton(top), Qt::LeftButton);
+    });
+
+    ClickWindow(dlg, nullptr, Qt::RightButton);
+
+    EXPECT_EQ(watcher.Count(), 2);
+    EXPECT_EQ(menuItems, QStringList{"关于 Tessvale(&A)..."});
+    ExpectAboutBox(seen, &dlg);
+    EXPECT_EQ(lastPayDateWhileOpen, "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(dlg.findChildren<CAboutDlg*>().isEmpty());
+
+    // Control: the form takes the click again once the box is gone (a term of 0 gives the month
+    // before the first payment date as the last payment date).
+    ASSERT_TRUE(ui::Reactivate(dlg));
+    ClickWindow(dlg, calculate);
+    EXPECT_FALSE(Edit(IDC_LAST_PAY_DATE)->text().isEmpty());
+}
+
+// The context-menu key on a control without a menu of its own reaches the form's menu, where "A"
+// chooses the About item; Esc closes the box.
+TEST_F(AboutTest, ContextMenuKeyAndMnemonicOpenTheAboutBox)
+{
+    QPushButton* calculate = ui::Find<QPushButton>(dlg, IDC_CALCULATE);
+    calculate->setFocus(Qt::TabFocusReason);
+    AboutSeen seen;
+    WindowWatcher watcher([&](QWidget* top) {
+        if (qobject_cast<QMenu*>(top)) {
+            QTest::keyClick(top, Qt::Key_A);
+            return;
+        }
+        seen = Look(top);
+        QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
+    });
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, calculate->rect().center(),
+                          calculate->mapToGlobal(calculate->rect().center()));
+    QApplication::sendEvent(calculate, &key);
+
+    EXPECT_EQ(watcher.Count(), 2);
+    ExpectAboutBox(seen, &dlg);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// System command ids open the box when they equal 16 once their low four bits are cleared.
+TEST_F(AboutTest, SystemCommandsSixteenToThirtyOneOpenTheBox)
+{
+    struct Case {
+        unsigned id;
+        bool opens;
+    };
+    const Case cases[] = {{0, false},  {15, false}, {16, true},      {17, true},       {24, true},
+                          {31, true},  {32, false}, {0x110, false},  {0xF010, false},  {0xF060, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id);
+        AboutSeen seen;
+        WindowWatcher watcher([&](QWidget* top) {
+            seen = Look(top);
+            QTest::mouseClick(OkButton(top), Qt::LeftButton);
+        });
+        dlg.OnSysCommand(c.id);
+        QTest::qWait(20);  // time for the watcher to see a box that should not be there
+        EXPECT_EQ(watcher.Count(), c.opens ? 1 : 0);
+        if (c.opens) {
+            ExpectAboutBox(seen, &dlg);
+        }
+        EXPECT_TRUE(dlg.isVisible());
+    }
+}
+
+// 确定, Enter, Esc and the close box all close the box, and it opens again after each.
+TEST_F(AboutTest, ClosesEveryWayAndOpensAgain)
+{
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> ways = {
+        {"确定", [](QWidget* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
+        {"Enter", [](QWidget* box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); }},
+        {"Esc", [](QWidget* box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape); }},
+        {"close box", [](QWidget* box) { box->close(); }},
+        {"确定 again", [](QWidget* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        bool wasOpen = false;
+        WindowWatcher watcher([&](QWidget* top) {
+            wasOpen = QApplication::activeModalWidget() == top && qobject_cast<CAboutDlg*>(top) != nullptr;
+            close(top);
+        });
+        dlg.OnSysCommand(IDM_ABOUTBOX);  // returns once the box is closed
+        EXPECT_TRUE(wasOpen);
+        EXPECT_EQ(watcher.Count(), 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(ui::Reactivate(dlg));
+    }
+}
+
+// F1 without Shift, Ctrl or Alt shows the framework's help failure; with one of them, nothing.
+TEST_F(AboutTest, F1ShowsThatHelpFailedToLaunch)
+{
+    struct Case {
+        QWidget* target;
+        Qt::KeyboardModifiers modifiers;
+        bool shows;
+    };
+    const Case cases[] = {
+        {Edit(IDC_LOAN_AMOUNT), Qt::NoModifier, true},
+        {ui::Find<QPushButton>(dlg, IDC_CALCULATE), Qt::NoModifier, true},
+        {ui::Find<CComboBox>(dlg, IDC_PREPAY_MODE), Qt::NoModifier, true},
+        {Edit(IDC_LOAN_AMOUNT), Qt::ShiftModifier, false},
+        {Edit(IDC_LOAN_AMOUNT), Qt::ControlModifier, false},
+        {Edit(IDC_LOAN_AMOUNT), Qt::AltModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target->objectName().toStdString() << " modifiers " << c.modifiers);
+        c.target->setFocus(Qt::TabFocusReason);
+        ui::BoxAnswerer answerer;
+        QTest::keyClick(c.target, Qt::Key_F1, c.modifiers);
+        QTest::qWait(20);
+        ASSERT_EQ(answerer.Count(), c.shows ? 1 : 0);
+        if (c.shows) {
+            EXPECT_EQ(answerer.Last().text, "Failed to launch help.");
+            EXPECT_EQ(answerer.Last().caption, QCoreApplication::applicationName());
+            EXPECT_EQ(answerer.Last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            EXPECT_EQ(answerer.Last().owner, &dlg);
+        }
+        EXPECT_TRUE(dlg.isVisible());
+    }
+}
+
+}  // namespace
