@@ -15,3 +15,10 @@ foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest Prepaymen
     tessvale_ui_test(${test} ${test}.cpp)
   endif()
 endforeach()
+
+# What a screen reader learns from the running program over AT-SPI, under its own Xvfb and D-Bus
+# session (skipped when those tools or python3-pyatspi are missing).
+if(TARGET Tessvale)
+  add_test(NAME a11y_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/a11y_check.py $<TARGET_FILE:Tessvale>)
+  set_tests_properties(a11y_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endif()

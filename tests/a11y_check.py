@@ -1,0 +1,198 @@
+#!/usr/bin/python3
+"""What a screen reader learns about the main form, read over AT-SPI from the running program.
+
+Usage: a11y_check.py PATH/TO/Tessvale
+
+Starts its own Xvfb and D-Bus session, runs the program with Qt's accessibility bridge on, and
+checks that every edit and date picker is named by the label before it, every combo box is
+labelled by it, buttons and the check box by their text, and that the three lists are tables
+with their column titles and, after a Calculate pressed through AT-SPI, their cell texts.
+Exits 0 when everything holds, 1 with the findings otherwise, 77 when a tool it needs is missing.
+"""
+
+import importlib.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77
+TIMEOUT = 15.0
+
+# Direct children of the dialog, in template order, that take input, with the label that names them.
+EDIT_LABELS = ["总贷款额:", "还款期:", "贷款利率(%):", "最后还款日:", "提前还款额:", "减少还款期:", "贷款利率(%):"]
+PICKER_LABELS = ["首个还款日:", "提前还款日:", "利率调整日:"]
+COMBO_LABELS = ["还款方式:", "处理方式:"]
+BUTTONS = ["提交", "计算", "清空", "提交"]
+CHECK_BOXES = ["自动调整还款期"]
+TABLES = {
+    "还款信息": ["月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)", "已还利息(含本月)",
+                 "已还总额(含本月)", "剩余本金", "备注"],
+    "提前还款信息": ["月份", "还款额", "处理方式", "减少还款期"],
+    "年利率": ["月份", "年利率（%）"],
+}
+
+
+def outer(program):
+    """Starts a private X server, then runs the check inside a private D-Bus session."""
+    for tool in ("Xvfb", "dbus-run-session"):
+        if not shutil.which(tool):
+            print(f"a11y_check: {tool} not found; skipped")
+            return SKIP
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    try:
+        with os.fdopen(read_fd) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            print("a11y_check: Xvfb did not start")
+            return 1
+        env = dict(os.environ, DISPLAY=":" + display)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        try:
+            return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
+                                   program], env=env, timeout=60).returncode
+        except subprocess.TimeoutExpired:
+            print("a11y_check: timed out")
+            return 1
+    finally:
+        xvfb.send_signal(signal.SIGTERM)
+        xvfb.wait()
+
+
+class Findings:
+    def __init__(self):
+        self.problems = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.problems.append(message)
+
+
+def children(obj):
+    return [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+
+
+def relation_targets(obj, relation_type):
+    names = []
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == relation_type:
+            names += [relation.getTarget(i).name.strip() for i in range(relation.getNTargets())]
+    return names
+
+
+def descendants(obj, role):
+    found = []
+    for child in children(obj):
+        if child.getRoleName() == role:
+            found.append(child)
+        else:
+            found += descendants(child, role)
+    return found
+
+
+def wait_for(condition, what):
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise TimeoutError(what)
+
+
+def inner(program):
+    import pyatspi  # only inside the private session, where the AT-SPI bus belongs to us
+
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
+    findings = Findings()
+    try:
+        def find_dialog():
+            for app in children(pyatspi.Registry.getDesktop(0)):
+                if app is not None and app.name == os.path.basename(program):
+                    for window in children(app):
+                        if window.getRoleName() == "dialog" and window.childCount > 0:
+                            return window
+            return None
+
+        dialog = wait_for(find_dialog, "the program's window on the accessibility bus")
+        findings.expect(dialog.name == "房屋贷款还款计算器", f"window named {dialog.name!r}")
+        controls = children(dialog)
+
+        def of_role(role):
+            return [c for c in controls if c.getRoleName() == role]
+
+        edits = of_role("text")
+        findings.expect([e.name for e in edits] == EDIT_LABELS, f"edits named {[e.name for e in edits]}")
+        pickers = of_role("spin button")
+        findings.expect([p.name for p in pickers] == PICKER_LABELS, f"date pickers named {[p.name for p in pickers]}")
+        for control in edits + pickers:
+            labels = relation_targets(control, pyatspi.RELATION_LABELLED_BY)
+            findings.expect(labels == [control.name], f"{control.name!r} labelled by {labels}")
+        combos = of_role("combo box")
+        combo_labels = [relation_targets(c, pyatspi.RELATION_LABELLED_BY) for c in combos]
+        findings.expect(combo_labels == [[label] for label in COMBO_LABELS], f"combo boxes labelled by {combo_labels}")
+        buttons = [b.name for b in of_role("push button")]
+        findings.expect(buttons == BUTTONS, f"buttons named {buttons}")
+        checks = [c.name for c in of_role("check box")]
+        findings.expect(checks == CHECK_BOXES, f"check boxes named {checks}")
+
+        tables = {t.name: t for t in descendants(dialog, "table")}
+        findings.expect(sorted(tables) == sorted(TABLES), f"tables named {sorted(tables)}")
+        for name, titles in TABLES.items():
+            if name not in tables:
+                continue
+            table = tables[name].queryTable()
+            columns = [table.getColumnDescription(i) for i in range(table.nColumns)]
+            findings.expect(columns == titles, f"table {name!r} has columns {columns}")
+            findings.expect(table.nRows == 0, f"table {name!r} starts with {table.nRows} rows")
+
+        # Fill in the loan group and press "计算" through the accessibility interfaces.
+        for edit, text in zip(edits[:3], ["120", "12", "6"]):
+            edit.queryEditableText().setTextContents(text)
+        calculate = next(b for b in of_role("push button") if b.name == "计算")
+        action = calculate.queryAction()
+        action.doAction(next(i for i in range(action.nActions) if action.getName(i) in ("Press", "press", "click")))
+        if "还款信息" in tables:
+            schedule = tables["还款信息"].queryTable()
+            wait_for(lambda: schedule.nRows == 12, "12 schedule rows after Calculate")
+            cells = [schedule.getAccessibleAt(0, c).name for c in range(schedule.nColumns)]
+            findings.expect(cells[:4] == ["     1", "   10.00", "    0.60", "   10.60"], f"first schedule row {cells}")
+        if "年利率" in tables:
+            rates = tables["年利率"].queryTable()
+            findings.expect(rates.nRows == 12, f"rate table has {rates.nRows} rows")
+    except TimeoutError as error:
+        findings.problems.append(f"timed out waiting for {error}")
+    finally:
+        app_process.terminate()
+        try:
+            app_process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            app_process.kill()
+
+    for problem in findings.problems:
+        print("a11y_check:", problem)
+    print("a11y_check:", "ok" if not findings.problems else f"{len(findings.problems)} problem(s)")
+    return 1 if findings.problems else 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "--inner":
+        return inner(argv[2])
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    if importlib.util.find_spec("pyatspi") is None:
+        print("a11y_check: python3-pyatspi not installed; skipped")
+        return SKIP
+    return outer(argv[1])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
