@@ -148,6 +148,9 @@ void CTessvaleDlg::CreateControls()
         label->setBuddy(control);
         control->setAccessibleName(label->text().trimmed());
     }
+    // The two "提交" buttons differ only by their group; a screen reader tells which one it is.
+    Control<QPushButton>(IDC_SUBMIT_PREPAY)->setAccessibleDescription(QStringLiteral("提前还款"));
+    Control<QPushButton>(IDC_SUBMIT_RATE)->setAccessibleDescription(QStringLiteral("利率调整"));
     for (const char* item : kRepayMethods)
         Control<CComboBox>(IDC_REPAY_METHOD)->addItem(QString::fromUtf8(item));
     for (const char* item : kPrepayModes)

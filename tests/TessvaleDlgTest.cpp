@@ -560,6 +560,11 @@ TEST_F(MainForm, ButtonsAndCheckBoxAreNamedByTheirText)
     };
     for (const auto& [id, text] : buttons)
         EXPECT_EQ(AccessibleName(ui::Find<QWidget>(Dlg(), id)), QString::fromUtf8(text)) << id;
+    // The two submit buttons are told apart by their group.
+    for (const auto& [id, group] : {std::pair{IDC_SUBMIT_PREPAY, "提前还款"}, std::pair{IDC_SUBMIT_RATE, "利率调整"}}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Button(id));
+        EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(group)) << id;
+    }
 }
 
 TEST_F(MainForm, ListsAreTablesWithTheirColumnTitles)

@@ -140,6 +140,8 @@ def inner(program):
         findings.expect(combo_labels == [[label] for label in COMBO_LABELS], f"combo boxes labelled by {combo_labels}")
         buttons = [b.name for b in of_role("push button")]
         findings.expect(buttons == BUTTONS, f"buttons named {buttons}")
+        submits = [b.description for b in of_role("push button") if b.name == "提交"]
+        findings.expect(submits == ["提前还款", "利率调整"], f"submit buttons described as {submits}")
         checks = [c.name for c in of_role("check box")]
         findings.expect(checks == CHECK_BOXES, f"check boxes named {checks}")
 
