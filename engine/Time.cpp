@@ -25,10 +25,8 @@ CTime CTime::FromLocal(int year, int month, int day, int hour, int minute, int s
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    const std::time_t t = mktime(&tm);
-    if (t == static_cast<std::time_t>(-1))
-        return CTime(0);
-    return CTime(static_cast<std::int64_t>(t));
+    // mktime's failure value -1 is passed on: it lies before the epoch, where callers refuse.
+    return CTime(static_cast<std::int64_t>(mktime(&tm)));
 }
 
 CTime CTime::GetCurrentTime()

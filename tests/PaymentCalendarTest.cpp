@@ -314,6 +314,18 @@ TEST(PaymentCalendarLocalTime, FromLocalRoundTripsThroughTheBreakdown)
     EXPECT_EQ(second, 5);
 }
 
+TEST(PaymentCalendarLocalTime, FromLocalGivesMinusOneWhereTheFieldsCannotBeHeld)
+{
+    ScopedTimeZone zone("UTC");
+    // The last second before the epoch is -1 by itself; fields whose year overflows the C
+    // library give -1 as well, never the epoch, so that a caller refusing times before 1970
+    // refuses both.
+    EXPECT_EQ(CTime::FromLocal(1969, 12, 31, 23, 59, 59), CTime(-1));
+    EXPECT_EQ(CTime::FromLocal(1970, 1, 1), CTime(0));
+    EXPECT_EQ(CTime::FromLocal(INT_MAX, INT_MAX, 1), CTime(-1));
+    EXPECT_EQ(CTime::FromLocal(INT_MAX, 12, INT_MAX), CTime(-1));
+}
+
 TEST(PaymentCalendarLocalTime, TimesThatCannotBeBrokenDownGiveZeros)
 {
     ScopedTimeZone zone("UTC");
