@@ -14,11 +14,12 @@
 
 namespace {
 
-/// Hands each popup menu or modal window that opens to a callback, once, and counts them. The
-/// callback runs inside the window's own loop and is expected to close it.
+/// Hands each popup menu or dialog window other than the form that opens to a callback, once, and
+/// counts them. The callback runs inside the window's own loop and is expected to close it.
 class WindowWatcher {
 public:
-    explicit WindowWatcher(std::function<void(QWidget*)> act) : m_act(std::move(act))
+    explicit WindowWatcher(std::function<void(QWidget*)> act, QWidget* form = nullptr)
+        : m_act(std::move(act)), m_form(form)
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
@@ -32,6 +33,11 @@ private:
         QWidget* top = QApplication::activePopupWidget();
         if (!top)
             top = QApplication::activeModalWidget();
+        // A box that failed to be modal is still handed over, so that a test fails and goes on.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!top && window != m_form && window->isVisible() && qobject_cast<QDialog*>(window))
+                top = window;
+        }
         if (!top || !top->isVisible() || top == m_last)
             return;
         m_last = top;
@@ -43,6 +49,7 @@ private:
     QPointer<QWidget> m_last;
     int m_count = 0;
     std::function<void(QWidget*)> m_act;
+    QWidget* m_form;
 };
 
 /// What an open About box showed.
@@ -120,14 +127,11 @@ void ExpectAboutBox(const AboutSeen& seen, QWidget* owner)
 }
 
 // A right click on the form's background opens a menu with the About item; choosing it opens the
-// About box, which blocks the form until "确定" closes it. The same click on "计算" that the box
-// swallowed runs Calculate once the box is closed.
-TEST_F(AboutTest, ContextMenuOpensTheAboutBoxWhichBlocksTheForm)
+// About box, and "确定" closes it.
+TEST_F(AboutTest, RightClickMenuOpensTheAboutBox)
 {
     QStringList menuItems;
     AboutSeen seen;
-    QString lastPayDateWhileOpen = "not seen";
-    QPushButton* calculate = ui::Find<QPushButton>(dlg, IDC_CALCULATE);
     WindowWatcher watcher([&](QWidget* top) {
         if (auto* menu = qobject_cast<QMenu*>(top)) {
             for (QAction* action : menu->actions())
@@ -138,25 +142,49 @@ TEST_F(AboutTest, ContextMenuOpensTheAboutBoxWhichBlocksTheForm)
             return;
         }
         seen = Look(top);
-        ClickWindow(dlg, calculate);
-        lastPayDateWhileOpen = Edit(IDC_LAST_PAY_DATE)->text();
         QTest::mouseClick(OkButton(top), Qt::LeftButton);
-    });
+    }, &dlg);
 
     ClickWindow(dlg, nullptr, Qt::RightButton);
 
     EXPECT_EQ(watcher.Count(), 2);
     EXPECT_EQ(menuItems, QStringList{"关于 Tessvale(&A)..."});
     ExpectAboutBox(seen, &dlg);
-    EXPECT_EQ(lastPayDateWhileOpen, "");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(dlg.findChildren<CAboutDlg*>().isEmpty());
+}
 
-    // Control: the form takes the click again once the box is gone (a term of 0 gives the month
-    // before the first payment date as the last payment date).
+// While the box is open the form takes neither clicks nor keys (sent through the window system,
+// where modality is enforced); once the box is closed, the same click and key reach it.
+TEST_F(AboutTest, FormTakesNoInputWhileTheBoxIsOpen)
+{
+    QPushButton* calculate = ui::Find<QPushButton>(dlg, IDC_CALCULATE);
+    QLineEdit* loan = Edit(IDC_LOAN_AMOUNT);
+    loan->setFocus(Qt::TabFocusReason);
+    loan->end(false);
+    auto clickAndType = [&] {
+        QTest::keyClick(dlg.windowHandle(), Qt::Key_7);
+        ClickWindow(dlg, calculate);
+    };
+    QString lastPayDateWhileOpen = "not seen", loanWhileOpen = "not seen";
+    WindowWatcher watcher([&](QWidget* top) {
+        clickAndType();
+        lastPayDateWhileOpen = Edit(IDC_LAST_PAY_DATE)->text();
+        loanWhileOpen = loan->text();
+        QTest::mouseClick(OkButton(top), Qt::LeftButton);
+    }, &dlg);
+    dlg.OnSysCommand(IDM_ABOUTBOX);
+    EXPECT_EQ(watcher.Count(), 1);
+    EXPECT_EQ(lastPayDateWhileOpen, "");
+    EXPECT_EQ(loanWhileOpen, "0");
+
+    // Control: a term of 0 gives the month before the first payment as the last payment date.
     ASSERT_TRUE(ui::Reactivate(dlg));
-    ClickWindow(dlg, calculate);
+    loan->setFocus(Qt::TabFocusReason);
+    loan->end(false);
+    clickAndType();
     EXPECT_FALSE(Edit(IDC_LAST_PAY_DATE)->text().isEmpty());
+    EXPECT_TRUE(loan->text().endsWith("7")) << loan->text().toStdString();
 }
 
 // The context-menu key on a control without a menu of its own reaches the form's menu, where "A"
@@ -173,7 +201,7 @@ TEST_F(AboutTest, ContextMenuKeyAndMnemonicOpenTheAboutBox)
         }
         seen = Look(top);
         QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Escape);
-    });
+    }, &dlg);
     QContextMenuEvent key(QContextMenuEvent::Keyboard, calculate->rect().center(),
                           calculate->mapToGlobal(calculate->rect().center()));
     QApplication::sendEvent(calculate, &key);
@@ -198,7 +226,7 @@ TEST_F(AboutTest, SystemCommandsSixteenToThirtyOneOpenTheBox)
         WindowWatcher watcher([&](QWidget* top) {
             seen = Look(top);
             QTest::mouseClick(OkButton(top), Qt::LeftButton);
-        });
+        }, &dlg);
         dlg.OnSysCommand(c.id);
         QTest::qWait(20);  // time for the watcher to see a box that should not be there
         EXPECT_EQ(watcher.Count(), c.opens ? 1 : 0);
@@ -225,7 +253,7 @@ TEST_F(AboutTest, ClosesEveryWayAndOpensAgain)
         WindowWatcher watcher([&](QWidget* top) {
             wasOpen = QApplication::activeModalWidget() == top && qobject_cast<CAboutDlg*>(top) != nullptr;
             close(top);
-        });
+        }, &dlg);
         dlg.OnSysCommand(IDM_ABOUTBOX);  // returns once the box is closed
         EXPECT_TRUE(wasOpen);
         EXPECT_EQ(watcher.Count(), 1);
