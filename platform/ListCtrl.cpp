@@ -50,10 +50,26 @@ void CListModel::AddColumn(int position, const QString& title)
     endInsertColumns();
 }
 
+void CListModel::BeginBatch()
+{
+    if (m_batchDepth++ == 0)
+        beginResetModel();
+}
+
+void CListModel::EndBatch()
+{
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        endResetModel();
+}
+
 void CListModel::Clear()
 {
     if (m_rows.empty())
         return;
+    if (m_batchDepth > 0) {
+        m_rows.clear();
+        return;
+    }
     beginResetModel();
     m_rows.clear();
     endResetModel();
@@ -62,14 +78,17 @@ void CListModel::Clear()
 int CListModel::AppendRow(const QString& firstCell)
 {
     const int row = static_cast<int>(m_rows.size());
-    beginInsertRows({}, row, row);
+    const bool notify = m_batchDepth == 0;
+    if (notify)
+        beginInsertRows({}, row, row);
     QStringList cells;
     cells.reserve(m_titles.size());
     cells.append(firstCell);
     for (qsizetype c = 1; c < m_titles.size(); ++c)
         cells.append(QString());
     m_rows.push_back(std::move(cells));
-    endInsertRows();
+    if (notify)
+        endInsertRows();
     return row;
 }
 
@@ -78,8 +97,10 @@ bool CListModel::SetCell(int row, int column, const QString& text)
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return false;
     m_rows[row][column] = text;
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    if (m_batchDepth == 0) {
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
     return true;
 }
 
@@ -149,6 +170,20 @@ int CListCtrl::GetItemCount() const
 int CListCtrl::GetColumnCount() const
 {
     return m_model.columnCount();
+}
+
+void CListCtrl::SetRedraw(bool redraw)
+{
+    if (redraw == m_redraw)
+        return;
+    m_redraw = redraw;
+    if (redraw) {
+        m_model.EndBatch();
+        setUpdatesEnabled(true);
+    } else {
+        setUpdatesEnabled(false);
+        m_model.BeginBatch();
+    }
 }
 
 void CListCtrl::SetExtendedStyle(unsigned style)

@@ -18,6 +18,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void AddColumn(int position, const QString& title);
+    /// Between BeginBatch and EndBatch rows change without a notification each; EndBatch tells
+    /// the views once that everything may have changed. Batches nest.
+    void BeginBatch();
+    void EndBatch();
     void Clear();
     int AppendRow(const QString& firstCell);
     bool SetCell(int row, int column, const QString& text);
@@ -26,6 +30,7 @@ public:
 private:
     QStringList m_titles;
     std::vector<QStringList> m_rows;
+    int m_batchDepth = 0;
 };
 
 class CListCtrl : public QTableView {
@@ -47,10 +52,15 @@ public:
     int GetItemCount() const;
     int GetColumnCount() const;
 
+    /// False: rows may change many times without the list being laid out or drawn; true: the
+    /// list is brought up to date once and drawn again.
+    void SetRedraw(bool redraw);
+
     unsigned GetExtendedStyle() const { return m_extendedStyle; }
     void SetExtendedStyle(unsigned style);
 
 private:
     CListModel m_model;
     unsigned m_extendedStyle = 0;
+    bool m_redraw = true;
 };

@@ -21,7 +21,7 @@ CPayBeforeLastDayInfo::CPayBeforeLastDayInfo()
 
 void CPayBeforeLastDayInfo::FillList(const CPlanTable& plan, int termMonths)
 {
-    m_list.setUpdatesEnabled(false);
+    m_list.SetRedraw(false);
     m_list.DeleteAllItems();
     const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
     for (int k = 0; k < slotCount; ++k) {
@@ -32,5 +32,5 @@ void CPayBeforeLastDayInfo::FillList(const CPlanTable& plan, int termMonths)
         m_list.SetItemText(row, 2, QString::fromStdString(PrepayModeText(plan.m_prepayModeAt[k])));
         m_list.SetItemText(row, 3, QString::fromStdString(MonthsText(plan.m_reduceMonthsAt[k])));
     }
-    m_list.setUpdatesEnabled(true);
+    m_list.SetRedraw(true);
 }

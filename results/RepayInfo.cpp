@@ -28,7 +28,7 @@ CRepayInfo::CRepayInfo() : CResultPage("还款信息", kColumns, static_cast<int
 
 void CRepayInfo::FillList(const CPlanTable& plan, int termMonths)
 {
-    m_list.setUpdatesEnabled(false);
+    m_list.SetRedraw(false);
     m_list.DeleteAllItems();
     const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
     for (int k = 0; k < slotCount && plan.m_payment[k] != 0.0; ++k) {
@@ -42,5 +42,5 @@ void CRepayInfo::FillList(const CPlanTable& plan, int termMonths)
         m_list.SetItemText(row, 7, Text(MoneyText(plan.m_remaining[k])));
         m_list.SetItemText(row, 8, Text(PrepayRemarkText(plan.m_prepay[k], plan.m_prepayModeAt[k])));
     }
-    m_list.setUpdatesEnabled(true);
+    m_list.SetRedraw(true);
 }

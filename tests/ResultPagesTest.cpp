@@ -223,6 +223,27 @@ TEST_F(Pages, RefillReplacesEveryRow)
     EXPECT_EQ(m_repay.m_list.GetItemText(6, 3), QStringLiteral("  106.00"));
 }
 
+TEST_F(Pages, ViewShowsEveryRowOfARefill)
+{
+    // The view is told of the new rows when the refill ends, not row by row: it must still know
+    // all of them, drop the old ones, and show the new texts.
+    m_repay.m_list.resize(600, 300);
+    CPlanTable plan = PlanOf(360);
+    m_repay.FillList(plan, 360);
+    EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 360);
+    EXPECT_EQ(m_repay.m_list.model()->rowCount(), 360);
+    EXPECT_FALSE(m_repay.m_list.visualRect(m_repay.m_list.model()->index(0, 3)).isEmpty());
+    EXPECT_TRUE(m_repay.m_list.updatesEnabled());
+
+    plan.m_payment[0] = 42;
+    m_repay.FillList(plan, 12);
+    EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 12);
+    EXPECT_EQ(m_repay.m_list.model()->data(m_repay.m_list.model()->index(0, 3)).toString(),
+              QStringLiteral("   42.00"));
+    m_repay.FillList(plan, 0);
+    EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Prepayment page
 
