@@ -497,4 +497,52 @@ TEST(PrepaymentEntry, ExchangeIntoTheControlsStartsNoHandler)
     EXPECT_EQ(StateOf(form), (GroupState{false, true}));
 }
 
+// An unreadable term stops the submit's exchange at edit 1001: the exchange's message comes first,
+// then the booking is made with the amount that the field held before (500, not the 750 typed).
+TEST(PrepaymentEntry, UnreadableEntryBooksWithTheValuesHeldBefore)
+{
+    Form form;
+    form.EnterLoan("1200", "12", "6", 0);
+    ui::Pick(form.Picker(IDC_PREPAY_DATE), QDate(2010, 6, 20));
+    ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "500");
+    ui::Choose(form.Combo(IDC_PREPAY_MODE), 1);  // reads the form: the amount field holds 500
+    ui::Type(form.Edit(IDC_TERM_MONTHS), "abc");
+    ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "750");
+
+    const auto boxes = form.Press(IDC_SUBMIT_PREPAY);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Please enter an integer.");
+    EXPECT_EQ(boxes[1].text, "2010-6-20  2");
+    EXPECT_EQ(form.Plan().m_prepay[2], 500.0);
+    EXPECT_EQ(form.Plan().m_prepayModeAt[2], PREPAY_LOWER_PAYMENT);
+    EXPECT_EQ(form.dlg.m_termMonths, 12);
+    const auto rows = form.PrepayRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (QStringList{Row(2), "  500.00", kLowerText, "0"}));
+    EXPECT_EQ(form.Edit(IDC_PREPAY_AMOUNT)->text(), "750");
+}
+
+// Slot 360 takes a booking that no calculation applies or lists, and Clear removes it.
+TEST(PrepaymentEntry, BookingAtSlot360IsKeptOutOfThePlanAndCleared)
+{
+    Form form;
+    form.EnterLoan("360", "360", "0", 0);
+    form.Book(QDate(2040, 5, 19), "100", Handling::Shorten, "0", true);
+    ASSERT_EQ(form.Plan().m_prepay[MAX_PAYMENTS], 100.0);
+
+    form.Press(IDC_CALCULATE);
+    // 360 payments of 1 at a rate of 0: the booking at slot 360 changed nothing.
+    const auto rows = form.ScheduleRows();
+    ASSERT_EQ(rows.size(), 360u);
+    EXPECT_EQ(rows.back()[7], "    0.00");
+    EXPECT_EQ(rows.back()[4], "  360.00");
+    EXPECT_EQ(form.Edit(IDC_LAST_PAY_DATE)->text(), "2040-04-20");
+    EXPECT_EQ(form.Plan().m_prepay[MAX_PAYMENTS], 100.0);
+    EXPECT_EQ(form.Plan().m_reduceMonthsAt[MAX_PAYMENTS], 0);
+    EXPECT_TRUE(form.PrepayRows().empty());
+
+    form.Press(IDC_CLEAR);
+    EXPECT_EQ(form.BookedSlots(), 0);
+}
+
 }  // namespace
