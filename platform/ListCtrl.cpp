@@ -1,6 +1,7 @@
 // Report list over a table view and a plain model of text cells.
 #include "ListCtrl.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 int CListModel::rowCount(const QModelIndex& parent) const
@@ -170,6 +171,13 @@ int CListCtrl::GetItemCount() const
 int CListCtrl::GetColumnCount() const
 {
     return m_model.columnCount();
+}
+
+void CListCtrl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    QTableView::changeEvent(event);
 }
 
 void CListCtrl::SetRedraw(bool redraw)

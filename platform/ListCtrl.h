@@ -59,6 +59,10 @@ public:
     unsigned GetExtendedStyle() const { return m_extendedStyle; }
     void SetExtendedStyle(unsigned style);
 
+protected:
+    /// Rows are as tall as a line of the list's font, also once it takes its dialog's font.
+    void changeEvent(QEvent* event) override;
+
 private:
     CListModel m_model;
     unsigned m_extendedStyle = 0;

@@ -244,6 +244,20 @@ TEST_F(Pages, ViewShowsEveryRowOfARefill)
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 0);
 }
 
+TEST_F(Pages, RowsFitALineOfTheListsFont)
+{
+    CPlanTable plan = PlanOf(3);
+    for (const int points : {9, 20, 6}) {
+        QFont font = m_repay.m_list.font();
+        font.setPointSize(points);
+        m_repay.m_list.setFont(font);
+        m_repay.FillList(plan, 3);
+        const int line = m_repay.m_list.fontMetrics().height();
+        EXPECT_GE(m_repay.m_list.rowHeight(0), line + 1) << points << " pt: a line and the grid line";
+        EXPECT_LE(m_repay.m_list.rowHeight(0), line + 6) << points << " pt";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Prepayment page
 
