@@ -2,6 +2,7 @@
 #include "DialogUnits.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,37 @@ QFont DialogFont()
 }
 
 namespace {
+
+/// Draws a read-only edit on the dialog's background and an editable one on the usual base colour,
+/// as the desktop does, so that the user sees which edits take typing. Follows every change.
+class CReadOnlyLook : public QObject {
+public:
+    explicit CReadOnlyLook(QLineEdit* edit) : QObject(edit)
+    {
+        edit->installEventFilter(this);
+        Apply(edit);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange)
+            Apply(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+
+private:
+    static void Apply(QLineEdit* edit)
+    {
+        if (!edit->isReadOnly()) {
+            edit->setPalette(QPalette());  // back to the inherited palette
+            return;
+        }
+        QPalette palette = edit->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+        edit->setPalette(palette);
+    }
+};
 
 /// A static text taller than its template box is grown about the box's middle, so that no glyph
 /// is clipped by a font with more line spacing than the template's.
@@ -64,6 +96,7 @@ QWidget* CreateControl(const CControlRow& row, QWidget* parent)
         edit->setReadOnly(row.kind == ControlKind::ReadOnlyEdit);
         edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         edit->setFocusPolicy(Qt::StrongFocus);
+        new CReadOnlyLook(edit);
         widget = edit;
         break;
     }

@@ -545,4 +545,29 @@ TEST(PrepaymentEntry, BookingAtSlot360IsKeptOutOfThePlanAndCleared)
     EXPECT_EQ(form.BookedSlots(), 0);
 }
 
+// A read-only edit 1015 is drawn on the dialog's background, as the desktop draws read-only edits,
+// so that the user sees that it takes no typing; editable again, it gets its white base back.
+TEST(PrepaymentEntry, ReadOnlyMonthsEditLooksReadOnly)
+{
+    Form form;
+    QLineEdit* months = form.ReduceMonths();
+    auto background = [&] {
+        const QImage image = months->grab().toImage();
+        return image.pixelColor(image.width() - 6, image.height() / 2);
+    };
+    const QColor window = form.dlg.palette().color(QPalette::Window);
+    const QColor base = form.dlg.palette().color(QPalette::Base);
+    ASSERT_NE(window, base);
+    EXPECT_EQ(background(), base);
+    ui::Click(form.AutoAdjust());
+    ASSERT_TRUE(months->isReadOnly());
+    EXPECT_EQ(background(), window);
+    ui::Click(form.AutoAdjust());
+    ASSERT_FALSE(months->isReadOnly());
+    EXPECT_EQ(background(), base);
+    // The last payment date's edit is read-only from the start.
+    const QImage last = form.Edit(IDC_LAST_PAY_DATE)->grab().toImage();
+    EXPECT_EQ(last.pixelColor(last.width() - 6, last.height() / 2), window);
+}
+
 }  // namespace
