@@ -9,6 +9,10 @@ CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setFocusPolicy(Qt::StrongFocus);
+    // Qt selects the item whose text was typed once editing ends (focus leaves, or Return); here
+    // typed text never selects an item, and leaving the box starts no handler.
+    QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    QObject::disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_curSel = -1; });
     connect(this, &QComboBox::activated, this, [this](int index) {
         m_curSel = index;

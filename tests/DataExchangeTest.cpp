@@ -326,6 +326,26 @@ TEST_F(Exchange, TypingIntoAComboBoxLeavesNoItemSelected)
     EXPECT_EQ(Dlg().m_repayMethod, 1);
 }
 
+TEST_F(Exchange, LeavingAComboBoxWithAnItemsTextTypedSelectsNothing)
+{
+    // Handling 0 leaves edit 1015 editable; the handling handler would make it read-only for any
+    // other selection, so it shows whether leaving the box started that handler.
+    ASSERT_FALSE(Edit(IDC_REDUCE_MONTHS)->isReadOnly());
+    ui::Type(Combo(IDC_REPAY_METHOD), QStringLiteral("等额本金"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ui::Type(Combo(IDC_PREPAY_MODE), QStringLiteral("减少月还款额"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), Combo(IDC_PREPAY_MODE));
+
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
+    EXPECT_EQ(Combo(IDC_PREPAY_MODE)->GetCurSel(), -1);
+    EXPECT_FALSE(Edit(IDC_REDUCE_MONTHS)->isReadOnly()) << "leaving the box started no handler";
+    EXPECT_TRUE(Dlg().UpdateData(true));
+    EXPECT_EQ(Dlg().m_repayMethod, -1);
+    EXPECT_EQ(Dlg().m_prepayMode, -1);
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金")) << "the typed text stays";
+}
+
 TEST_F(Exchange, IndexWithoutAnItemSelectsNoneAndEmptiesTheText)
 {
     for (int index : {-1, 2, 99}) {

@@ -471,11 +471,22 @@ TEST_F(MainForm, EnterWithAnInvalidFieldShowsTheMessageAndStaysOpen)
     EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_NEW_RATE));
 }
 
-TEST_F(MainForm, EnterInAComboBoxOrDatePickerAlsoRunsOk)
+TEST_F(MainForm, EnterInADatePickerAlsoRunsOk)
 {
-    QTest::keyClick(Picker(IDC_FIRST_PAY_DATE), Qt::Key_Return);
+    Picker(IDC_FIRST_PAY_DATE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(Dlg().isVisible());
     EXPECT_EQ(Dlg().result(), QDialog::Accepted);
+}
+
+TEST_F(MainForm, EnterInTheTextOfAComboBoxRunsOkAndReadsNoSelection)
+{
+    ui::Type(Combo(IDC_PREPAY_MODE), QStringLiteral("减少月还款额"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Accepted);
+    EXPECT_EQ(Dlg().m_prepayMode, -1) << "typing an item's text selects no item";
+    EXPECT_EQ(Combo(IDC_PREPAY_MODE)->count(), 2) << "Enter inserts no item";
 }
 
 TEST_F(MainForm, EnterOnAPushButtonClicksIt)
