@@ -377,6 +377,32 @@ TEST(PrepaymentEntry, HandlingChangeAppliesTheComboRule)
     }
 }
 
+// The handling box's rule meets handling -1 when its exchange stops before combo box 1016: the
+// field keeps the -1 that a date change to an empty slot loaded, and -1 is "not 0" to this rule
+// (edit read-only, check box disabled), where the date handler enabled both for the same -1.
+TEST(PrepaymentEntry, HandlingRuleForNoHandlingDiffersFromTheDateRule)
+{
+    Form form;
+    ui::Pick(form.Picker(IDC_PREPAY_DATE), QDate(2010, 8, 20));
+    ASSERT_EQ(form.dlg.m_prepayMode, PREPAY_NONE);
+    ASSERT_EQ(StateOf(form), (GroupState{false, true}));
+
+    ui::Type(form.Edit(IDC_LOAN_AMOUNT), "x");
+    ui::BoxAnswerer answerer;
+    ui::Choose(form.Combo(IDC_PREPAY_MODE), 0);
+    ASSERT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(answerer.Last().text, "Please enter a number.");
+    EXPECT_EQ(form.dlg.m_prepayMode, PREPAY_NONE);
+    EXPECT_EQ(StateOf(form), (GroupState{true, false}));
+
+    // With the form readable again, the same choice reads item 0.
+    ui::Type(form.Edit(IDC_LOAN_AMOUNT), "1000");
+    ui::Choose(form.Combo(IDC_PREPAY_MODE), 0);
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(form.dlg.m_prepayMode, PREPAY_SHORTEN_TERM);
+    EXPECT_EQ(StateOf(form), (GroupState{false, true}));
+}
+
 // The rules through a sequence of clicks, as a person would meet them.
 TEST(PrepaymentEntry, RulesThroughHandlingChoicesAndCheckBoxClicks)
 {
