@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <clocale>
 #include <memory>
+#include <string>
 #include <ostream>
 
 #include "ComboBox.h"
@@ -113,6 +115,26 @@ TEST_F(Exchange, OneThirdIsWrittenWithFifteenDigits)
     EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("0.333333333333333"));
     EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("5.94"));
     EXPECT_EQ(Edit(IDC_NEW_RATE)->text(), QStringLiteral("0"));
+}
+
+TEST_F(Exchange, FullStopUnderADecimalCommaLocale)
+{
+    // The C library of the running program may follow a locale with a decimal comma.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
+        GTEST_SKIP() << "no de_DE locale on this machine";
+    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("5.94"));
+    ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("3,25"));
+    const bool read = Dlg().UpdateData(true);
+    Dlg().m_prepayAmount = 1234.5;
+    Dlg().UpdateData(false);
+    std::setlocale(LC_ALL, previous.c_str());
+
+    EXPECT_TRUE(read);
+    EXPECT_EQ(Dlg().m_annualRate, 5.94);
+    EXPECT_EQ(Dlg().m_newRate, 3.0) << "a comma ends the number";
+    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("5.94"));
+    EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("1234.5"));
 }
 
 // ---------------------------------------------------------------------------------------------
