@@ -35,13 +35,13 @@ double PowerBySquaring(double q, unsigned n)
 
 }  // namespace
 
-CAnnuityStep ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft)
+CMonthParts ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft)
 {
     const double q = annualRate / 1200 + 1;
     const double p = PowerBySquaring(q, static_cast<unsigned>(paymentsLeft));
     const double rateTimesBalance = annualRate * balance;
     const double denominator = p * 1200 - 1200;
-    CAnnuityStep step;
+    CMonthParts step;
     // Where q rounds to 1 the formula is 0/0; its limit is the balance spread over the months left.
     step.principal = denominator == 0 ? balance / paymentsLeft : rateTimesBalance / denominator;
     step.interest = rateTimesBalance / 1200;
@@ -112,30 +112,35 @@ void CPlanTable::StoreTotals(int k)
     m_paidTotal[k + 1] = m_paidTotal[k];
 }
 
-int CPlanTable::ComputeEqualPrincipal(double loanAmount, int termMonths)
+// The main loop both methods share; they differ only in how a month's parts are found.
+// `parts(balance, slot, paymentsLeft)` gives the principal and interest parts of payment slot + 1.
+template <typename MonthParts>
+int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts parts)
 {
     if (termMonths <= 0)
         return termMonths;
-    double owed = loanAmount;
+    double balance = loanAmount;
     int term = BoundTerm(termMonths);
     int k = 0;
     for (;;) {
-        m_principal[k] = owed / (term - k);
-        m_interest[k] = (m_rate[k] * owed) / 1200;
+        const CMonthParts month = parts(balance, k, term - k);
+        m_principal[k] = month.principal;
+        m_interest[k] = month.interest;
         m_payment[k] = m_interest[k] + m_principal[k];
-        const double afterPayment = owed - m_principal[k];
+        const double afterPayment = balance - m_principal[k];
 
         if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
             if (m_reduceMonthsAt[k] != 0 && m_autoAdjustAt[k] == 0) {
                 term = ShortenTerm(term, m_reduceMonthsAt[k]);
             } else {
-                // Count the following payments whose principal parts, added up in order, stay
-                // below the prepayment; reaching it (equality too) ends the count.
+                // The principal parts the following payments would have without this
+                // prepayment, added up in order; the months before the sum reaches the
+                // prepayment (equality too) are taken off.
                 const double prepay = m_prepay[k];
                 double sum = 0.0;
                 std::int32_t months = 0;
                 for (int j = k + 1; j < term; ++j) {
-                    sum = sum + (afterPayment - sum) / (term - j);
+                    sum = sum + parts(afterPayment - sum, j, term - j).principal;
                     if (sum >= prepay)
                         break;
                     ++months;
@@ -145,56 +150,25 @@ int CPlanTable::ComputeEqualPrincipal(double loanAmount, int termMonths)
             }
         }
 
-        owed = afterPayment - m_prepay[k];
+        balance = afterPayment - m_prepay[k];
         StoreTotals(k);
-        m_remaining[k] = owed;
+        m_remaining[k] = balance;
         if (!(k + 1 < term))
             return term;
         ++k;
     }
 }
 
+int CPlanTable::ComputeEqualPrincipal(double loanAmount, int termMonths)
+{
+    return ComputeSchedule(loanAmount, termMonths, [this](double owed, int k, int paymentsLeft) {
+        return CMonthParts{owed / paymentsLeft, (m_rate[k] * owed) / 1200};
+    });
+}
+
 int CPlanTable::ComputeEqualInstallment(double loanAmount, int termMonths)
 {
-    if (termMonths <= 0)
-        return termMonths;
-    double balance = loanAmount;
-    int term = BoundTerm(termMonths);
-    int i = 0;
-    for (;;) {
-        const CAnnuityStep step = ComputeAnnuityStep(balance, m_rate[i], term - i);
-        m_principal[i] = step.principal;
-        m_interest[i] = step.interest;
-        m_payment[i] = m_interest[i] + m_principal[i];
-        const double afterPayment = balance - m_principal[i];
-
-        if (m_prepayModeAt[i] == PREPAY_SHORTEN_TERM) {
-            if (m_reduceMonthsAt[i] != 0 && m_autoAdjustAt[i] == 0) {
-                term = ShortenTerm(term, m_reduceMonthsAt[i]);
-            } else {
-                // The principal parts the plan would have without this prepayment, added up in
-                // order until they reach it (equality too); the months before that are counted.
-                const double prepay = m_prepay[i];
-                double sum = 0.0;
-                double searchBalance = afterPayment;
-                std::int32_t months = 0;
-                for (int j = i + 1; j < term; ++j) {
-                    sum = sum + ComputeAnnuityStep(searchBalance, m_rate[j], term - j).principal;
-                    searchBalance = afterPayment - sum;
-                    if (sum >= prepay)
-                        break;
-                    ++months;
-                }
-                m_reduceMonthsAt[i] = months;
-                term = ShortenTerm(term, months);
-            }
-        }
-
-        balance = afterPayment - m_prepay[i];
-        StoreTotals(i);
-        m_remaining[i] = balance;
-        if (!(i + 1 < term))
-            return term;
-        ++i;
-    }
+    return ComputeSchedule(loanAmount, termMonths, [this](double balance, int k, int paymentsLeft) {
+        return ComputeAnnuityStep(balance, m_rate[k], paymentsLeft);
+    });
 }

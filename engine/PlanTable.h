@@ -14,12 +14,13 @@ inline constexpr std::int32_t PREPAY_NONE = -1;
 inline constexpr std::int32_t PREPAY_SHORTEN_TERM = 0;
 inline constexpr std::int32_t PREPAY_LOWER_PAYMENT = 1;
 
-/// Equal-installment annuity step for a balance, an annual rate in percent and n ≥ 1 payments left.
-struct CAnnuityStep {
+/// The principal and interest parts of one monthly payment.
+struct CMonthParts {
     double principal;
     double interest;
 };
-CAnnuityStep ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft);
+/// Equal-installment annuity step for a balance, an annual rate in percent and n ≥ 1 payments left.
+CMonthParts ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft);
 
 class CPlanTable {
 public:
@@ -78,5 +79,7 @@ public:
     int ComputeEqualInstallment(double loanAmount, int termMonths);
 
 private:
+    template <typename MonthParts>
+    int ComputeSchedule(double loanAmount, int termMonths, MonthParts parts);
     void StoreTotals(int k);
 };

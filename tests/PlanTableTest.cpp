@@ -1023,7 +1023,7 @@ TEST(PlanTableZeroRate, RatesTooSmallToMoveQGiveTheSameParts)
 {
     // r / 1200 is below half an ulp of 1, so q rounds to 1 and the annuity denominator is 0.
     for (const double rate : {1e-14, -1e-14, 1e-300, -0.0}) {
-        const CAnnuityStep step = ComputeAnnuityStep(120.0, rate, 12);
+        const CMonthParts step = ComputeAnnuityStep(120.0, rate, 12);
         EXPECT_EQ(step.principal, 10.0) << rate;
         EXPECT_TRUE(SameBits(step.interest, (rate * 120.0) / 1200)) << rate;
         const Outcome o = Calculate(Method::EqualInstallment, Empty(), rate, 120.0, 12);
@@ -1033,7 +1033,7 @@ TEST(PlanTableZeroRate, RatesTooSmallToMoveQGiveTheSameParts)
         }
     }
     // A rate just large enough to move q keeps the formula, which is then close to the even split.
-    const CAnnuityStep moved = ComputeAnnuityStep(120.0, 1e-9, 12);
+    const CMonthParts moved = ComputeAnnuityStep(120.0, 1e-9, 12);
     EXPECT_NE(moved.principal, 10.0);
     EXPECT_NEAR(moved.principal, 10.0, 0.05);
 }
@@ -1064,7 +1064,7 @@ TEST(PlanTableAnnuityStep, MatchesTheStepsBitForBit)
     for (const double X : balances) {
         for (const double r : rates) {
             for (int n = 1; n <= 360; ++n) {
-                const CAnnuityStep step = ComputeAnnuityStep(X, r, n);
+                const CMonthParts step = ComputeAnnuityStep(X, r, n);
                 const reference::Parts parts = reference::Annuity(X, r, n);
                 ASSERT_TRUE(SameBits(step.principal, parts.principal))
                     << X << " " << r << " " << n << ": " << Hex(step.principal) << " vs " << Hex(parts.principal);
