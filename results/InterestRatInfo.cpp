@@ -14,14 +14,11 @@ constexpr CColumnDef kColumns[] = {
 
 CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns, static_cast<int>(std::size(kColumns))) {}
 
-void CInterestRatInfo::FillList(const CPlanTable& plan, int termMonths)
+void CInterestRatInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
-    m_list.SetRedraw(false);
-    m_list.DeleteAllItems();
     const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
     for (int k = 0; k < slotCount; ++k) {
         const int row = m_list.InsertItem(k, QString::fromStdString(PaymentNumberText(k)));
         m_list.SetItemText(row, 1, QString::fromStdString(MoneyText(plan.m_rate[k])));
     }
-    m_list.SetRedraw(true);
 }

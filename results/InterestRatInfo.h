@@ -1,7 +1,6 @@
 // CInterestRatInfo: the rate page, the annual rate of every slot of the term.
 #pragma once
 
-#include "PlanTable.h"
 #include "ResultPage.h"
 
 class CInterestRatInfo : public CResultPage {
@@ -9,10 +8,7 @@ class CInterestRatInfo : public CResultPage {
 public:
     CInterestRatInfo();
 
-    void FillList(const CPlanTable& plan, int termMonths);
-    template <typename Dialog>
-    void FillList(const Dialog& dialog)
-    {
-        FillList(dialog.Plan(), dialog.m_termMonths);
-    }
+protected:
+    /// One row per slot of the term.
+    void AddRows(const CPlanTable& plan, int termMonths) override;
 };

@@ -19,10 +19,8 @@ CPayBeforeLastDayInfo::CPayBeforeLastDayInfo()
 {
 }
 
-void CPayBeforeLastDayInfo::FillList(const CPlanTable& plan, int termMonths)
+void CPayBeforeLastDayInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
-    m_list.SetRedraw(false);
-    m_list.DeleteAllItems();
     const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
     for (int k = 0; k < slotCount; ++k) {
         if (plan.m_prepayModeAt[k] == PREPAY_NONE)
@@ -32,5 +30,4 @@ void CPayBeforeLastDayInfo::FillList(const CPlanTable& plan, int termMonths)
         m_list.SetItemText(row, 2, QString::fromStdString(PrepayModeText(plan.m_prepayModeAt[k])));
         m_list.SetItemText(row, 3, QString::fromStdString(MonthsText(plan.m_reduceMonthsAt[k])));
     }
-    m_list.SetRedraw(true);
 }

@@ -1,7 +1,6 @@
 // CPayBeforeLastDayInfo: the prepayment page, one row per slot of the term that carries a handling.
 #pragma once
 
-#include "PlanTable.h"
 #include "ResultPage.h"
 
 class CPayBeforeLastDayInfo : public CResultPage {
@@ -9,10 +8,7 @@ class CPayBeforeLastDayInfo : public CResultPage {
 public:
     CPayBeforeLastDayInfo();
 
-    void FillList(const CPlanTable& plan, int termMonths);
-    template <typename Dialog>
-    void FillList(const Dialog& dialog)
-    {
-        FillList(dialog.Plan(), dialog.m_termMonths);
-    }
+protected:
+    /// One row per slot of the term that carries a handling.
+    void AddRows(const CPlanTable& plan, int termMonths) override;
 };

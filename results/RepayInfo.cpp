@@ -26,10 +26,8 @@ QString Text(const std::string& text)
 
 CRepayInfo::CRepayInfo() : CResultPage("还款信息", kColumns, static_cast<int>(std::size(kColumns))) {}
 
-void CRepayInfo::FillList(const CPlanTable& plan, int termMonths)
+void CRepayInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
-    m_list.SetRedraw(false);
-    m_list.DeleteAllItems();
     const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
     for (int k = 0; k < slotCount && plan.m_payment[k] != 0.0; ++k) {
         const int row = m_list.InsertItem(k, Text(PaymentNumberText(k)));
@@ -42,5 +40,4 @@ void CRepayInfo::FillList(const CPlanTable& plan, int termMonths)
         m_list.SetItemText(row, 7, Text(MoneyText(plan.m_remaining[k])));
         m_list.SetItemText(row, 8, Text(PrepayRemarkText(plan.m_prepay[k], plan.m_prepayModeAt[k])));
     }
-    m_list.SetRedraw(true);
 }

@@ -22,3 +22,11 @@ bool CResultPage::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | CListCtrl::LVS_EX_GRIDLINES | CListCtrl::LVS_EX_FULLROWSELECT);
     return true;
 }
+
+void CResultPage::FillList(const CPlanTable& plan, int termMonths)
+{
+    m_list.SetRedraw(false);
+    m_list.DeleteAllItems();
+    AddRows(plan, termMonths);
+    m_list.SetRedraw(true);
+}

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ListCtrl.h"
+#include "PlanTable.h"
 
 /// Id of the list control on every result page.
 inline constexpr int IDC_RESULT_LIST = 1019;
@@ -24,10 +25,20 @@ public:
     /// and full-row selection added to the list's extended style.
     virtual bool OnInitDialog();
 
+    /// Deletes all rows and builds them again from the plan table and the term.
+    void FillList(const CPlanTable& plan, int termMonths);
+    template <typename Dialog>
+    void FillList(const Dialog& dialog)
+    {
+        FillList(dialog.Plan(), dialog.m_termMonths);
+    }
+
     CListCtrl m_list;
 
 protected:
     CResultPage(const char* caption, const CColumnDef* columns, int columnCount);
+    /// Appends the page's rows to the emptied list.
+    virtual void AddRows(const CPlanTable& plan, int termMonths) = 0;
 
 private:
     QString m_caption;
