@@ -211,11 +211,19 @@ private:
 
     QString RandomText(int id)
     {
-        switch (Pick(4)) {
+        switch (Pick(5)) {
         case 0:
             return QString::fromUtf8(PickOf(kOddTexts));
         case 1:
             return QString(Pick(3) == 0 ? 500 : 40, QChar('9'));
+        case 2: {
+            // Number-like scraps: signs, digits, points, exponents, hex and blanks in any order.
+            static const char kPieces[] = "0123456789.eE+-x n,";
+            QString text;
+            for (int n = Pick(16); n > 0; --n)
+                text += QChar(kPieces[Pick(static_cast<int>(sizeof kPieces) - 1)]);
+            return text;
+        }
         default:
             break;
         }
@@ -271,6 +279,8 @@ private:
             const QDate date = RandomDate();
             Note("pick " + date.toString(Qt::ISODate).toStdString() + " in date picker " + std::to_string(id));
             ui::Pick(ui::Find<CDateTimeCtrl>(m_dlg, id), date);
+        } else if (kind < 59) {
+            TypeIntoPicker();
         } else if (kind < 61) {
             Note("click check box 1017");
             ui::Click(ui::Find<QCheckBox>(m_dlg, IDC_AUTO_ADJUST));
@@ -285,12 +295,20 @@ private:
         }
     }
 
-    /// Clicks a push button; works out what its command must do from the fields it read.
+    /// Clicks a push button, or presses Enter on it; works out what its command must do from the
+    /// fields it read.
     void Press(int id, CPlanTable& expected, unsigned& refreshed)
     {
-        Note("press button " + std::to_string(id));
         m_lastAction = id;
-        ui::Click(ui::Find<QPushButton>(m_dlg, id));
+        auto* button = ui::Find<QPushButton>(m_dlg, id);
+        if (Pick(4) == 0) {
+            Note("key Enter on button " + std::to_string(id));
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+        } else {
+            Note("press button " + std::to_string(id));
+            ui::Click(button);
+        }
         const CTessvaleDlg& d = m_dlg;
         switch (id) {
         case IDC_CALCULATE:
@@ -335,10 +353,31 @@ private:
         m_expectedBoxText = QString::asprintf("%d-%d-%d  %d", local.year, local.month, local.day, slot);
     }
 
-    /// Enter, Esc or F1 on some control: Enter may close the form (it is shown again), F1 shows a box.
+    /// Keys typed into a date picker: digits over the field under the cursor, steps up and down,
+    /// moves between year, month and day.
+    void TypeIntoPicker()
+    {
+        static const Qt::Key kKeys[] = {Qt::Key_Up,   Qt::Key_Down,      Qt::Key_PageUp, Qt::Key_PageDown,
+                                        Qt::Key_Left, Qt::Key_Right,     Qt::Key_Home,   Qt::Key_End,
+                                        Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_0,    Qt::Key_1,
+                                        Qt::Key_3,    Qt::Key_9,         Qt::Key_Slash};
+        const int id = PickOf(kPickers);
+        auto* picker = ui::Find<CDateTimeCtrl>(m_dlg, id);
+        picker->setFocus(Qt::TabFocusReason);
+        std::string keys;
+        for (int n = 1 + Pick(6); n > 0; --n) {
+            const Qt::Key key = PickOf(kKeys);
+            keys += QKeySequence(key).toString().toStdString() + " ";
+            QTest::keyClick(picker, key);
+        }
+        Note("keys " + keys + "in date picker " + std::to_string(id));
+    }
+
+    /// Enter, Esc, F1 or Tab on an edit or a date picker: Enter may close the form (it is shown
+    /// again), F1 shows a box.
     void PressKey()
     {
-        static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1};
+        static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Tab, Qt::Key_Backtab};
         const Qt::Key key = PickOf(kKeys);
         QWidget* target = ui::Find<QWidget>(m_dlg, Pick(2) == 0 ? PickOf(kEdits) : PickOf(kPickers));
         Note("key " + QKeySequence(key).toString().toStdString() + " on control " + target->objectName().toStdString());
