@@ -117,6 +117,25 @@ private:
     long m_changes = 0;
 };
 
+/// Qt's warnings since the walk began. The offscreen platform's notes about what it cannot do
+/// (thousands of them, for every popup and box) and the run-time directory are not warnings about
+/// the program.
+std::vector<std::string>& QtWarnings()
+{
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+void RecordQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")) ||
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        QtWarnings().push_back(message.toStdString());
+}
+
 /// Which lists a command refreshes.
 enum Refresh : unsigned { kNone = 0, kSchedule = 1, kPrepay = 2, kRate = 4 };
 
@@ -144,9 +163,12 @@ public:
         unsigned refreshed = kNone;
         Act(expected, refreshed);
 
-        // The command has returned and no box is left open; a closed window is opened again.
+        // The command has returned, no box is left open and Qt saw nothing wrong; a closed window
+        // is opened again.
         if (QApplication::activeModalWidget() != nullptr)
             return Fail("a modal window is still open");
+        if (!QtWarnings().empty())
+            return Fail("Qt warned: " + QtWarnings().front());
         if (!m_dlg.isVisible()) {
             m_dlg.show();
             Note("(the form closed; shown again)");
@@ -419,17 +441,9 @@ private:
     int m_calculations = 0;
 };
 
-/// The offscreen platform says so for every popup and box; thousands of those lines hide the rest.
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 TEST(Monkey, LongRandomSessionKeepsThePlanAndTheListsConsistent)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(QuietPlatformNotes);
+    const QtMessageHandler previous = qInstallMessageHandler(RecordQtWarnings);
     const auto seed = static_cast<unsigned>(EnvNumber("TESSVALE_MONKEY_SEED", kDefaultSeed));
     const auto actions = static_cast<int>(EnvNumber("TESSVALE_MONKEY_ACTIONS", kDefaultActions));
     Monkey monkey(seed);
