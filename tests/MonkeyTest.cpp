@@ -141,7 +141,7 @@ enum Refresh : unsigned { kNone = 0, kSchedule = 1, kPrepay = 2, kRate = 4 };
 
 class Monkey {
 public:
-    Monkey(unsigned seed)
+    explicit Monkey(unsigned seed)
         : m_random(seed),
           m_scheduleWatch(m_dlg.m_resultSheet.m_repayPage.m_list),
           m_prepayWatch(m_dlg.m_resultSheet.m_prepayPage.m_list),
