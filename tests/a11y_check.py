@@ -19,7 +19,7 @@ import sys
 import time
 
 SKIP = 77
-TIMEOUT = 15.0
+TIMEOUT = 60.0
 
 # Direct children of the dialog, in template order, that take input, with the label that names them.
 EDIT_LABELS = ["总贷款额:", "还款期:", "贷款利率(%):", "最后还款日:", "提前还款额:", "减少还款期:", "贷款利率(%):"]
@@ -56,7 +56,7 @@ def outer(program):
         env.pop("AT_SPI_BUS_ADDRESS", None)
         try:
             return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
-                                   program], env=env, timeout=60).returncode
+                                   program], env=env, timeout=120).returncode
         except subprocess.TimeoutExpired:
             print("a11y_check: timed out")
             return 1

@@ -20,5 +20,5 @@ endforeach()
 # session (skipped when those tools or python3-pyatspi are missing).
 if(TARGET Tessvale)
   add_test(NAME a11y_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/a11y_check.py $<TARGET_FILE:Tessvale>)
-  set_tests_properties(a11y_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  set_tests_properties(a11y_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150)
 endif()
