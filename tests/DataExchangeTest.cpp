@@ -21,24 +21,9 @@
 
 namespace {
 
-class Exchange : public ::testing::Test {
+class Exchange : public ui::FormTest {
 protected:
-    void SetUp() override
-    {
-        m_dlg = std::make_unique<CTessvaleDlg>();
-        m_dlg->show();
-        m_dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
-    }
-
-    CTessvaleDlg& Dlg() { return *m_dlg; }
-    QLineEdit* Edit(int id) { return ui::Find<QLineEdit>(*m_dlg, id); }
-    CComboBox* Combo(int id) { return ui::Find<CComboBox>(*m_dlg, id); }
-    CDateTimeCtrl* Picker(int id) { return ui::Find<CDateTimeCtrl>(*m_dlg, id); }
     QCheckBox* Check() { return ui::Find<QCheckBox>(*m_dlg, IDC_AUTO_ADJUST); }
-
-    ui::BoxAnswerer m_boxes;
-    std::unique_ptr<CTessvaleDlg> m_dlg;
 };
 
 /// A local date and time of day as the time value the exchange reads it into.

@@ -22,25 +22,8 @@
 namespace {
 
 /// The form shown and active, with every message box answered and recorded.
-class MainForm : public ::testing::Test {
+class MainForm : public ui::FormTest {
 protected:
-    void SetUp() override
-    {
-        m_dlg = std::make_unique<CTessvaleDlg>();
-        m_dlg->show();
-        m_dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
-    }
-
-    CTessvaleDlg& Dlg() { return *m_dlg; }
-    QLineEdit* Edit(int id) { return ui::Find<QLineEdit>(*m_dlg, id); }
-    CComboBox* Combo(int id) { return ui::Find<CComboBox>(*m_dlg, id); }
-    CDateTimeCtrl* Picker(int id) { return ui::Find<CDateTimeCtrl>(*m_dlg, id); }
-    QPushButton* Button(int id) { return ui::Find<QPushButton>(*m_dlg, id); }
-    const CListCtrl& Schedule() { return m_dlg->m_resultSheet.m_repayPage.m_list; }
-    const CListCtrl& Prepayments() { return m_dlg->m_resultSheet.m_prepayPage.m_list; }
-    const CListCtrl& Rates() { return m_dlg->m_resultSheet.m_ratePage.m_list; }
-
     /// Fills in the loan group as a user would.
     void EnterLoan(const QString& amount, const QString& months, const QString& rate, int method, QDate first)
     {
@@ -64,9 +47,6 @@ protected:
             ui::Click(check);
         ui::Click(Button(IDC_SUBMIT_PREPAY));
     }
-
-    ui::BoxAnswerer m_boxes;
-    std::unique_ptr<CTessvaleDlg> m_dlg;
 };
 
 /// The numbered control (or the results sheet) that holds a widget, for following the focus.

@@ -2,6 +2,8 @@
 // typing, choosing items and dates, and answering the message boxes that commands show.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,12 +14,14 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
 #include "ListCtrl.h"
+#include "TessvaleDlg.h"
 
 /// Lets test failures print texts readably.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -148,5 +152,29 @@ inline std::vector<QStringList> Rows(const CListCtrl& list)
     }
     return rows;
 }
+
+/// The main form shown and active, with every message box answered and recorded.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dlg = std::make_unique<CTessvaleDlg>();
+        m_dlg->show();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    }
+
+    CTessvaleDlg& Dlg() { return *m_dlg; }
+    QLineEdit* Edit(int id) { return Find<QLineEdit>(*m_dlg, id); }
+    CComboBox* Combo(int id) { return Find<CComboBox>(*m_dlg, id); }
+    CDateTimeCtrl* Picker(int id) { return Find<CDateTimeCtrl>(*m_dlg, id); }
+    QPushButton* Button(int id) { return Find<QPushButton>(*m_dlg, id); }
+    const CListCtrl& Schedule() { return m_dlg->m_resultSheet.m_repayPage.m_list; }
+    const CListCtrl& Prepayments() { return m_dlg->m_resultSheet.m_prepayPage.m_list; }
+    const CListCtrl& Rates() { return m_dlg->m_resultSheet.m_ratePage.m_list; }
+
+    BoxAnswerer m_boxes;
+    std::unique_ptr<CTessvaleDlg> m_dlg;
+};
 
 }  // namespace ui
