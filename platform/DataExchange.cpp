@@ -49,38 +49,36 @@ std::string ScanText(const QLineEdit* edit, std::size_t length)
     return edit->text().left(static_cast<qsizetype>(length)).toUtf8().toStdString();
 }
 
-}  // namespace
-
-void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value)
+/// A value written with its format, or read with its scan of the text's first `scanLength`
+/// characters; a failed scan tells the user and ends the exchange.
+template <typename T>
+void ExchangeScanned(CDataExchange* pDX, QLineEdit* edit, T& value, std::string (*format)(T),
+                     bool (*scan)(std::string_view, T&), std::size_t scanLength, const char* message)
 {
     if (!pDX->Active() || !edit)
         return;
     if (!pDX->SaveAndValidate()) {
-        edit->setText(QString::fromStdString(FormatNumber(value)));
+        edit->setText(QString::fromStdString(format(value)));
         return;
     }
-    double scanned = 0;
-    if (!ScanNumber(ScanText(edit, NUMBER_SCAN_LEN), scanned)) {
-        FailEdit(pDX, edit, "Please enter a number.");
+    T scanned{};
+    if (!scan(ScanText(edit, scanLength), scanned)) {
+        FailEdit(pDX, edit, message);
         return;
     }
     value = scanned;
 }
 
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value)
+{
+    ExchangeScanned(pDX, edit, value, FormatNumber, ScanNumber, NUMBER_SCAN_LEN, "Please enter a number.");
+}
+
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, int& value)
 {
-    if (!pDX->Active() || !edit)
-        return;
-    if (!pDX->SaveAndValidate()) {
-        edit->setText(QString::fromStdString(FormatInteger(value)));
-        return;
-    }
-    int scanned = 0;
-    if (!ScanInteger(ScanText(edit, INTEGER_SCAN_LEN), scanned)) {
-        FailEdit(pDX, edit, "Please enter an integer.");
-        return;
-    }
-    value = scanned;
+    ExchangeScanned(pDX, edit, value, FormatInteger, ScanInteger, INTEGER_SCAN_LEN, "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, QString& value)
