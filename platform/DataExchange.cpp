@@ -16,20 +16,10 @@ void CEdit::SetReadOnly(bool readOnly)
         m_edit->setReadOnly(readOnly);
 }
 
-bool CEdit::IsReadOnly() const
-{
-    return m_edit && m_edit->isReadOnly();
-}
-
 void CButton::EnableWindow(bool enable)
 {
     if (m_button)
         m_button->setEnabled(enable);
-}
-
-bool CButton::IsWindowEnabled() const
-{
-    return m_button && m_button->isEnabled();
 }
 
 namespace {

@@ -19,7 +19,6 @@ public:
     QLineEdit* Control() const { return m_edit; }
     /// Read-only keeps the edit enabled and showing its text, but it cannot be typed into.
     void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const;
 
 private:
     QLineEdit* m_edit = nullptr;
@@ -30,7 +29,6 @@ public:
     void Attach(QAbstractButton* button) { m_button = button; }
     QAbstractButton* Control() const { return m_button; }
     void EnableWindow(bool enable);
-    bool IsWindowEnabled() const;
 
 private:
     QAbstractButton* m_button = nullptr;

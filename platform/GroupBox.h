@@ -7,7 +7,6 @@ class CGroupBox : public QWidget {
     Q_OBJECT
 public:
     CGroupBox(const QString& title, QWidget* parent = nullptr);
-    QString Title() const { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
