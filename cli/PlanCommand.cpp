@@ -23,8 +23,9 @@ constexpr const char* kDescription =
 constexpr const char* kFooter = R"(Values:
   Numbers are decimal with a full stop (1e5 and .5 are fine); nan, inf and values out of
   range are refused. Dates are YYYY-MM-DD exactly (zero-padded, year 0001 to 9999) and
-  must exist in the calendar. At most 360 months; 0 or fewer months compute nothing.
-  A negative number may be written --loan=-100 as well as --loan -100.
+  must exist in the calendar. The loan must be above 0, the term 1 to 360 months; rates
+  and prepayment amounts must not be negative. --method and --format take any letter
+  case; --method also takes 等额本金 (principal) and 等额本息 (installment).
 
 Bookings (applied in the order given, the later one winning at the same payment):
   --prepay DATE:AMOUNT:MODE[:MONTHS][:auto]
@@ -32,6 +33,7 @@ Bookings (applied in the order given, the later one winning at the same payment)
       none (the amount is repaid, nothing else changes; not listed as a prepayment).
       MONTHS: months to take off the term (shorten only); without it, or with auto,
       the months are worked out by the calculation.
+      A prepayment that reaches what is still owed is cut to it and ends the plan.
   --rate-change DATE:RATE
       The new annual rate in percent for every payment from DATE to the end of the term.
   A date belongs to the first payment after it (a date on a payment day to the next one).
@@ -39,17 +41,22 @@ Bookings (applied in the order given, the later one winning at the same payment)
   beyond the term.
 
 Formats:
-  table  the repayment list with its titles, then the last payment date, the resulting
-         term and the totals.
+  table  the repayment list with its titles and a first column of payment dates, then
+         the key figures: last payment date, payments, totals, first and last payment,
+         what the prepayments save and the other method's totals.
   csv    the same rows, UTF-8 with a byte-order mark, CRLF line ends, two decimals.
   json   {"resulting_term", "last_pay_date", "schedule": [{"month", "principal",
          "interest", "payment", "paid_principal", "paid_interest", "paid_total",
-         "remaining", "remark"}], "prepayments": [{"month", "amount", "mode",
-         "reduce_months"}], "rates": [one per month of the term]}.
+         "remaining", "remark", "date"}], "prepayments": [{"month", "amount", "mode",
+         "reduce_months"}], "rates": [one per month of the term], "summary":
+         {"payment_first", "payment_last", "total_interest", "total_paid", "payments",
+         "last_pay_date", "interest_saved", "months_saved", "other_method":
+         {"total_interest", "total_paid", "payments"}}}.
          Numbers are exact: the shortest digits that read back to the same double, with
          ".0" after whole numbers; NaN and infinities (from overflowing amounts) are null.
          "mode" is "shorten" or "reduce"; "reduce_months" shows the months as the
-         calculation leaves them.
+         calculation leaves them. "summary" compares the plan with the same plan
+         without its prepayments and with the other method on the same bookings.
 
 Exit status: 0 done, 2 bad input (one line on standard error, nothing on standard output).
 )";
@@ -77,15 +84,17 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
     CLI::App app{kDescription, kProgram};
     app.footer(kFooter);
     app.get_formatter()->column_width(44);
+    app.set_version_flag("--version", std::string(kProgram) + " " + TESSVALE_VERSION,
+                         "Print the version and exit");
 
     std::string loan, months, rate, method, first, format = "table";
     std::vector<CRawBooking> rawBookings;
-    app.add_option("--loan", loan, "Loan amount")->required()->type_name("X");
+    app.add_option("--loan", loan, "Loan amount, above 0")->required()->type_name("X");
     app.add_option("--months", months, "Number of monthly payments, at most 360")
         ->required()
         ->type_name("N");
     app.add_option("--rate", rate, "Base annual rate in percent")->required()->type_name("R");
-    app.add_option("--method", method, "Repayment method")
+    app.add_option("--method", method, "Repayment method (等额本金 or 等额本息)")
         ->required()
         ->type_name("principal|installment");
     app.add_option("--first", first, "Date of the first payment")->required()->type_name("YYYY-MM-DD");
@@ -114,14 +123,17 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         } catch (const CLI::CallForHelp&) {
             out << app.help();
             return 0;
+        } catch (const CLI::CallForVersion& e) {
+            out << e.what() << "\n";
+            return 0;
         } catch (const CLI::ParseError& e) {
             throw CUsageError(e.what());
         }
 
         CPlanRequest request;
-        request.loanAmount = ParsePlanNumber(loan, "--loan");
+        request.loanAmount = ParsePlanLoan(loan);
         request.termMonths = ParsePlanTerm(months);
-        request.annualRate = ParsePlanNumber(rate, "--rate");
+        request.annualRate = ParsePlanRate(rate);
         request.method = ParsePlanMethod(method);
         request.firstPayDate = ParsePlanDate(first, "--first");
         request.format = ParsePlanFormat(format);

@@ -1,24 +1,26 @@
 // Formats a computed plan as the schedule list shows it (table, CSV) or as exact values (JSON).
 #include "PlanReport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "CellText.h"
+#include "CsvText.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr int kScheduleColumns = 9;
-constexpr int kRemarkColumn = 8;
+// The payment date, then the schedule list's nine columns.
+constexpr int kScheduleColumns = 10;
+constexpr int kDateColumn = 0;
+constexpr int kRemarkColumn = 9;
 constexpr std::array<const char*, kScheduleColumns> kScheduleTitles = {
-    "月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)", "已还利息(含本月)",
+    "还款日期", "月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)", "已还利息(含本月)",
     "已还总额(含本月)", "剩余本金", "备注",
 };
 
@@ -55,19 +57,6 @@ void AppendPadding(std::string& out, int count)
         out.append(static_cast<std::size_t>(count), ' ');
 }
 
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 const char* ModeName(std::int32_t mode)
 {
     switch (mode) {
@@ -80,39 +69,86 @@ const char* ModeName(std::int32_t mode)
     }
 }
 
-/// Writes a value as JSON: the document's members and the elements of its lists one a line,
-/// everything deeper on one line; floating-point numbers through JsonNumberText.
-void DumpJson(const Json& value, int depth, std::string& out)
+const char* MethodName(int method)
 {
-    const bool multiLine = depth < 2;
-    const std::string indent(static_cast<std::size_t>(2 * (depth + 1)), ' ');
-    const std::string closingIndent(static_cast<std::size_t>(2 * depth), ' ');
-    if (value.is_object() || value.is_array()) {
-        const bool object = value.is_object();
-        out += object ? '{' : '[';
-        if (value.empty()) {
-            out += object ? '}' : ']';
-            return;
-        }
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first)
-                out += multiLine ? "," : ", ";
-            first = false;
-            if (multiLine)
-                out += "\n" + indent;
-            if (object)
-                out += Json(it.key()).dump() + ": ";
-            DumpJson(it.value(), depth + 1, out);
-        }
-        if (multiLine)
-            out += "\n" + closingIndent;
-        out += object ? '}' : ']';
-    } else if (value.is_number_float()) {
-        out += JsonNumberText(value.get<double>());
-    } else {
-        out += value.dump();
+    return method == METHOD_EQUAL_PRINCIPAL ? "等额本金" : "等额本息";
+}
+
+/// Appends a double as JSON (see JsonNumberText).
+void AppendJsonNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
     }
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
+    out.append(digits, length);
+    // Shortest digits without a point or an exponent form an integer: keep it a double.
+    if (std::memchr(digits, '.', length) == nullptr && std::memchr(digits, 'e', length) == nullptr)
+        out += ".0";
+}
+
+void AppendJsonInteger(std::string& out, long long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+/// Appends a UTF-8 text as a JSON string: quotes, backslashes and control characters escaped.
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default: {
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xFu]};
+            out.append(escaped, sizeof escaped);
+        }
+        }
+    }
+    out.append(text.data() + plain, text.size() - plain);
+    out += '"';
+}
+
+/// `"name": ` of an object member; `separator` goes before it (", " inside a one-line object,
+/// ",\n" and the indent in a multi-line one).
+void AppendJsonKey(std::string& out, std::string_view separator, std::string_view name)
+{
+    out += separator;
+    out += '"';
+    out += name;
+    out += "\": ";
 }
 
 }  // namespace
@@ -163,13 +199,8 @@ int DisplayWidth(std::string_view text)
 
 std::string JsonNumberText(double value)
 {
-    if (!std::isfinite(value))
-        return "null";
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    std::string text(digits, result.ptr);
-    if (text.find_first_not_of("-0123456789") == std::string::npos)
-        text += ".0";
+    std::string text;
+    AppendJsonNumber(text, value);
     return text;
 }
 
@@ -185,10 +216,11 @@ std::string FormatPlanTable(const CPlanResult& plan)
     lines.push_back(titles);
     for (int k = 0; k < rows; ++k) {
         std::array<std::string, kScheduleColumns> cells;
-        cells[0] = PaymentNumberText(k);
+        cells[kDateColumn] = PaymentDateText(plan, k);
+        cells[1] = PaymentNumberText(k);
         const auto money = ScheduleMoney(t, k);
         for (int c = 0; c < 7; ++c)
-            cells[c + 1] = MoneyText(money[c]);
+            cells[c + 2] = MoneyText(money[c]);
         cells[kRemarkColumn] = Remark(t, k);
         lines.push_back(std::move(cells));
     }
@@ -206,8 +238,10 @@ std::string FormatPlanTable(const CPlanResult& plan)
             if (c > 0)
                 line += "  ";
             const int padding = widths[c] - DisplayWidth(cells[c]);
-            if (c == kRemarkColumn) {
+            if (c == kRemarkColumn || c == kDateColumn) {
                 line += cells[c];
+                if (c == kDateColumn)
+                    AppendPadding(line, padding);
             } else {
                 AppendPadding(line, padding);
                 line += cells[c];
@@ -217,84 +251,158 @@ std::string FormatPlanTable(const CPlanResult& plan)
         out += line + "\n";
     }
 
-    const int last = rows - 1;
-    const double paidPrincipal = rows > 0 ? t.m_paidPrincipal[last] : 0.0;
-    const double paidInterest = rows > 0 ? t.m_paidInterest[last] : 0.0;
-    const double paidTotal = rows > 0 ? t.m_paidTotal[last] : 0.0;
+    // The key figures, labels aligned on the widest.
+    const CPlanSummary& s = plan.summary;
+    const double paidPrincipal = rows > 0 ? t.m_paidPrincipal[rows - 1] : 0.0;
+    const std::string other = MethodName(s.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_INSTALLMENT
+                                                                            : METHOD_EQUAL_PRINCIPAL);
+    std::vector<std::pair<std::string, std::string>> figures = {
+        {"最后还款日期", plan.lastPayDate},
+        {"实际还款期数", std::to_string(s.totals.payments)},
+        {"累计还款本金", TrimLeft(MoneyText(paidPrincipal))},
+        {"累计还款利息", TrimLeft(MoneyText(s.totals.totalInterest))},
+        {"累计还款总额", TrimLeft(MoneyText(s.totals.totalPaid))},
+        {"首月还款额", TrimLeft(MoneyText(s.paymentFirst))},
+        {"末月还款额", TrimLeft(MoneyText(s.paymentLast))},
+    };
+    if (s.method == METHOD_EQUAL_PRINCIPAL)
+        figures.emplace_back("每月递减额", TrimLeft(MoneyText(s.monthlyDecrease)));
+    figures.emplace_back("提前还款节省利息", TrimLeft(MoneyText(s.interestSaved)));
+    figures.emplace_back("提前还款减少期数", std::to_string(s.monthsSaved));
+    figures.emplace_back(other + "累计还款利息", TrimLeft(MoneyText(s.otherMethod.totalInterest)));
+    figures.emplace_back(other + "累计还款总额", TrimLeft(MoneyText(s.otherMethod.totalPaid)));
+    figures.emplace_back(other + "实际还款期数", std::to_string(s.otherMethod.payments));
+    int labelWidth = 0;
+    for (const auto& figure : figures)
+        labelWidth = std::max(labelWidth, DisplayWidth(figure.first));
     out += "\n";
-    out += "最后还款日期  " + plan.lastPayDate + "\n";
-    out += "实际还款期数  " + std::to_string(plan.resultingTerm) + "\n";
-    out += "累计还款本金  " + TrimLeft(MoneyText(paidPrincipal)) + "\n";
-    out += "累计还款利息  " + TrimLeft(MoneyText(paidInterest)) + "\n";
-    out += "累计还款总额  " + TrimLeft(MoneyText(paidTotal)) + "\n";
+    for (const auto& [label, value] : figures) {
+        out += label;
+        AppendPadding(out, labelWidth - DisplayWidth(label) + 2);
+        out += value;
+        out += "\n";
+    }
     return out;
 }
 
 std::string FormatPlanCsv(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
-    std::string out = "\xEF\xBB\xBF";
-    for (int c = 0; c < kScheduleColumns; ++c) {
-        if (c > 0)
-            out += ',';
-        out += CsvField(kScheduleTitles[c]);
-    }
-    out += "\r\n";
+    const std::vector<std::string> titles(kScheduleTitles.begin(), kScheduleTitles.end());
     const int rows = ScheduleRowCount(plan);
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(static_cast<std::size_t>(rows));
     for (int k = 0; k < rows; ++k) {
-        out += std::to_string(k + 1);
+        std::vector<std::string> fields;
+        fields.reserve(kScheduleColumns);
+        fields.push_back(PaymentDateText(plan, k));
+        fields.push_back(std::to_string(k + 1));
         for (const double value : ScheduleMoney(t, k))
-            out += ',' + CsvField(TwoDecimals(value));
-        out += ',' + CsvField(Remark(t, k)) + "\r\n";
+            fields.push_back(TwoDecimals(value));
+        fields.push_back(Remark(t, k));
+        lines.push_back(std::move(fields));
     }
-    return out;
+    return CsvDocument(titles, lines);
 }
 
 std::string FormatPlanJson(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
-    Json document = Json::object();
-    document["resulting_term"] = plan.resultingTerm;
-    document["last_pay_date"] = plan.lastPayDate;
-
-    Json schedule = Json::array();
     const int rows = ScheduleRowCount(plan);
-    for (int k = 0; k < rows; ++k) {
-        Json row = Json::object();
-        row["month"] = k + 1;
-        row["principal"] = t.m_principal[k];
-        row["interest"] = t.m_interest[k];
-        row["payment"] = t.m_payment[k];
-        row["paid_principal"] = t.m_paidPrincipal[k];
-        row["paid_interest"] = t.m_paidInterest[k];
-        row["paid_total"] = t.m_paidTotal[k];
-        row["remaining"] = t.m_remaining[k];
-        row["remark"] = Remark(t, k);
-        schedule.push_back(std::move(row));
-    }
-    document["schedule"] = std::move(schedule);
-
     const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
-    Json prepayments = Json::array();
+    std::string out;
+    // About 330 bytes a schedule row and 20 a rate.
+    out.reserve(1024 + 360 * static_cast<std::size_t>(rows) + 24 * static_cast<std::size_t>(slots));
+
+    out += '{';
+    AppendJsonKey(out, "\n  ", "resulting_term");
+    AppendJsonInteger(out, plan.resultingTerm);
+    AppendJsonKey(out, ",\n  ", "last_pay_date");
+    AppendJsonString(out, plan.lastPayDate);
+
+    AppendJsonKey(out, ",\n  ", "schedule");
+    out += '[';
+    for (int k = 0; k < rows; ++k) {
+        out += k == 0 ? "\n    {" : ",\n    {";
+        AppendJsonKey(out, "", "month");
+        AppendJsonInteger(out, k + 1);
+        AppendJsonKey(out, ", ", "principal");
+        AppendJsonNumber(out, t.m_principal[k]);
+        AppendJsonKey(out, ", ", "interest");
+        AppendJsonNumber(out, t.m_interest[k]);
+        AppendJsonKey(out, ", ", "payment");
+        AppendJsonNumber(out, t.m_payment[k]);
+        AppendJsonKey(out, ", ", "paid_principal");
+        AppendJsonNumber(out, t.m_paidPrincipal[k]);
+        AppendJsonKey(out, ", ", "paid_interest");
+        AppendJsonNumber(out, t.m_paidInterest[k]);
+        AppendJsonKey(out, ", ", "paid_total");
+        AppendJsonNumber(out, t.m_paidTotal[k]);
+        AppendJsonKey(out, ", ", "remaining");
+        AppendJsonNumber(out, t.m_remaining[k]);
+        AppendJsonKey(out, ", ", "remark");
+        AppendJsonString(out, Remark(t, k));
+        AppendJsonKey(out, ", ", "date");
+        AppendJsonString(out, PaymentDateText(plan, k));
+        out += '}';
+    }
+    out += rows > 0 ? "\n  ]" : "]";
+
+    AppendJsonKey(out, ",\n  ", "prepayments");
+    out += '[';
+    bool listed = false;
     for (int k = 0; k < slots; ++k) {
         if (t.m_prepayModeAt[k] == PREPAY_NONE)
             continue;
-        Json row = Json::object();
-        row["month"] = k + 1;
-        row["amount"] = t.m_prepay[k];
-        row["mode"] = ModeName(t.m_prepayModeAt[k]);
-        row["reduce_months"] = t.m_reduceMonthsAt[k];
-        prepayments.push_back(std::move(row));
+        out += listed ? ",\n    {" : "\n    {";
+        listed = true;
+        AppendJsonKey(out, "", "month");
+        AppendJsonInteger(out, k + 1);
+        AppendJsonKey(out, ", ", "amount");
+        AppendJsonNumber(out, t.m_prepay[k]);
+        AppendJsonKey(out, ", ", "mode");
+        AppendJsonString(out, ModeName(t.m_prepayModeAt[k]));
+        AppendJsonKey(out, ", ", "reduce_months");
+        AppendJsonInteger(out, t.m_reduceMonthsAt[k]);
+        out += '}';
     }
-    document["prepayments"] = std::move(prepayments);
+    out += listed ? "\n  ]" : "]";
 
-    Json rates = Json::array();
-    for (int k = 0; k < slots; ++k)
-        rates.push_back(t.m_rate[k]);
-    document["rates"] = std::move(rates);
+    AppendJsonKey(out, ",\n  ", "rates");
+    out += '[';
+    for (int k = 0; k < slots; ++k) {
+        out += k == 0 ? "\n    " : ",\n    ";
+        AppendJsonNumber(out, t.m_rate[k]);
+    }
+    out += slots > 0 ? "\n  ]" : "]";
 
-    std::string out;
-    DumpJson(document, 0, out);
-    out += "\n";
+    const CPlanSummary& s = plan.summary;
+    AppendJsonKey(out, ",\n  ", "summary");
+    out += '{';
+    AppendJsonKey(out, "\n    ", "payment_first");
+    AppendJsonNumber(out, s.paymentFirst);
+    AppendJsonKey(out, ",\n    ", "payment_last");
+    AppendJsonNumber(out, s.paymentLast);
+    AppendJsonKey(out, ",\n    ", "total_interest");
+    AppendJsonNumber(out, s.totals.totalInterest);
+    AppendJsonKey(out, ",\n    ", "total_paid");
+    AppendJsonNumber(out, s.totals.totalPaid);
+    AppendJsonKey(out, ",\n    ", "payments");
+    AppendJsonInteger(out, s.totals.payments);
+    AppendJsonKey(out, ",\n    ", "last_pay_date");
+    AppendJsonString(out, s.lastPayDate);
+    AppendJsonKey(out, ",\n    ", "interest_saved");
+    AppendJsonNumber(out, s.interestSaved);
+    AppendJsonKey(out, ",\n    ", "months_saved");
+    AppendJsonInteger(out, s.monthsSaved);
+    AppendJsonKey(out, ",\n    ", "other_method");
+    out += '{';
+    AppendJsonKey(out, "", "total_interest");
+    AppendJsonNumber(out, s.otherMethod.totalInterest);
+    AppendJsonKey(out, ", ", "total_paid");
+    AppendJsonNumber(out, s.otherMethod.totalPaid);
+    AppendJsonKey(out, ", ", "payments");
+    AppendJsonInteger(out, s.otherMethod.payments);
+    out += "}\n  }\n}\n";
     return out;
 }

@@ -10,13 +10,16 @@
 /// 0.0, never more than the term's slots.
 int ScheduleRowCount(const CPlanResult& plan);
 
-/// The schedule list with its titles and cell texts, columns aligned for a terminal, then the
-/// last payment date, the resulting term and the totals of the last row.
+/// The schedule list with its titles and cell texts after a first column of payment dates, columns
+/// aligned for a terminal, then the plan's key figures in Chinese: the last payment date, the
+/// resulting term, the totals, the first and last payment (and the monthly decrease of equal
+/// principal), what the prepayments save, and the other method's totals.
 std::string FormatPlanTable(const CPlanResult& plan);
-/// UTF-8 with a byte-order mark, CRLF line ends: the titles, then one line per schedule row with
-/// money in two decimals.
+/// The shared CSV writer's document: the titles, then one line per schedule row, the payment date
+/// first and money in two decimals.
 std::string FormatPlanCsv(const CPlanResult& plan);
-/// The JSON document of the plan (see --help); exact doubles, non-finite values as null.
+/// The JSON document of the plan (see --help), written straight into the text; exact doubles,
+/// non-finite values as null.
 std::string FormatPlanJson(const CPlanResult& plan);
 
 /// Columns that a terminal gives the UTF-8 text: 2 for East Asian wide and full-width characters.

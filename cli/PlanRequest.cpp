@@ -49,6 +49,26 @@ int DigitsValue(std::string_view digits)
     return value;
 }
 
+/// ASCII letters in lower case; other bytes (UTF-8 included) as they are.
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+/// A number that must not be below 0 (-0 is not below 0).
+double ParseNonNegative(std::string_view text, std::string_view what)
+{
+    const double value = ParsePlanNumber(text, what);
+    if (value < 0)
+        Refuse(what, text, "is negative");
+    return value;
+}
+
 std::int32_t ParseMode(std::string_view text, std::string_view what)
 {
     if (text == "shorten")
@@ -110,7 +130,7 @@ CPlanBooking ParsePrepayBooking(std::string_view text)
     CPlanBooking booking;
     booking.kind = CPlanBooking::EKind::Prepayment;
     booking.date = ParsePlanDate(fields[0], what + " date");
-    booking.amount = ParsePlanNumber(fields[1], what + " amount");
+    booking.amount = ParseNonNegative(fields[1], what + " amount");
     booking.mode = ParseMode(fields[2], what + " mode");
     std::size_t next = 3;
     if (next < fields.size() && fields[next] != "auto") {
@@ -137,33 +157,50 @@ CPlanBooking ParseRateChangeBooking(std::string_view text)
     CPlanBooking booking;
     booking.kind = CPlanBooking::EKind::RateChange;
     booking.date = ParsePlanDate(fields[0], what + " date");
-    booking.amount = ParsePlanNumber(fields[1], what + " rate");
+    booking.amount = ParseNonNegative(fields[1], what + " rate");
     return booking;
 }
 
 EPlanMethod ParsePlanMethod(std::string_view text)
 {
-    if (text == "principal")
+    const std::string name = LowerAscii(text);
+    if (name == "principal" || name == "等额本金")
         return EPlanMethod::EqualPrincipal;
-    if (text == "installment")
+    if (name == "installment" || name == "等额本息")
         return EPlanMethod::EqualInstallment;
-    Refuse("--method", text, "is not a method (principal or installment)");
+    Refuse("--method", text, "is not a method (principal or installment, 等额本金 or 等额本息)");
 }
 
 EPlanFormat ParsePlanFormat(std::string_view text)
 {
-    if (text == "table")
+    const std::string name = LowerAscii(text);
+    if (name == "table")
         return EPlanFormat::Table;
-    if (text == "csv")
+    if (name == "csv")
         return EPlanFormat::Csv;
-    if (text == "json")
+    if (name == "json")
         return EPlanFormat::Json;
     Refuse("--format", text, "is not a format (table, csv or json)");
+}
+
+double ParsePlanLoan(std::string_view text)
+{
+    const double loan = ParsePlanNumber(text, "--loan");
+    if (!(loan > 0))
+        Refuse("--loan", text, "is not above 0");
+    return loan;
+}
+
+double ParsePlanRate(std::string_view text)
+{
+    return ParseNonNegative(text, "--rate");
 }
 
 std::int32_t ParsePlanTerm(std::string_view text)
 {
     const std::int32_t term = ParsePlanInteger(text, "--months");
+    if (term < 1)
+        Refuse("--months", text, "is less than 1 month");
     if (term > MAX_PAYMENTS)
         Refuse("--months", text, "is more than " + std::to_string(MAX_PAYMENTS) + " months");
     return term;

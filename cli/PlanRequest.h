@@ -46,13 +46,18 @@ double ParsePlanNumber(std::string_view text, std::string_view what);
 std::int32_t ParsePlanInteger(std::string_view text, std::string_view what);
 /// A date written YYYY-MM-DD with exactly those digits, year 0001 to 9999, a day that the month has.
 CLocalDate ParsePlanDate(std::string_view text, std::string_view what);
-/// DATE:AMOUNT:MODE[:MONTHS][:auto], MODE one of shorten (0), reduce (1), none (-1).
+/// DATE:AMOUNT:MODE[:MONTHS][:auto], MODE one of shorten (0), reduce (1), none (-1); an amount
+/// below 0 is refused (MONTHS may be negative: they lengthen the term).
 CPlanBooking ParsePrepayBooking(std::string_view text);
-/// DATE:RATE.
+/// DATE:RATE, a rate below 0 refused.
 CPlanBooking ParseRateChangeBooking(std::string_view text);
-/// principal or installment.
+/// principal or installment in any letter case, or 等额本金 / 等额本息.
 EPlanMethod ParsePlanMethod(std::string_view text);
-/// table, csv or json.
+/// table, csv or json in any letter case.
 EPlanFormat ParsePlanFormat(std::string_view text);
-/// A term of at most MAX_PAYMENTS months; 0 and negative terms are taken (they compute nothing).
+/// The loan amount: a number above 0.
+double ParsePlanLoan(std::string_view text);
+/// The base rate in percent: a number not below 0.
+double ParsePlanRate(std::string_view text);
+/// A term of 1 to MAX_PAYMENTS months.
 std::int32_t ParsePlanTerm(std::string_view text);

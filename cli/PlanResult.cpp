@@ -1,4 +1,4 @@
-// Runs the submit commands and one Calculate on a fresh plan table.
+// Runs the submit commands and one Calculate on a fresh plan table, then sums the plan up.
 #include "PlanResult.h"
 
 #include "PaymentCalendar.h"
@@ -8,6 +8,7 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     auto result = std::make_unique<CPlanResult>();
     CPlanTable& table = result->table;
     result->termMonths = request.termMonths;
+    result->firstPayDate = request.firstPayDate;
     for (const CPlanBooking& booking : request.bookings) {
         const int slot = SlotOfDate(booking.date, request.firstPayDate);
         if (booking.kind == CPlanBooking::EKind::Prepayment) {
@@ -22,5 +23,19 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
                                 ? table.ComputeEqualPrincipal(request.loanAmount, request.termMonths)
                                 : table.ComputeEqualInstallment(request.loanAmount, request.termMonths);
     result->lastPayDate = ComputeLastPayDate(request.firstPayDate, result->resultingTerm);
+
+    CPlanInputs inputs;
+    inputs.loanAmount = request.loanAmount;
+    inputs.termMonths = request.termMonths;
+    inputs.annualRate = request.annualRate;
+    inputs.method = request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL
+                                                                  : METHOD_EQUAL_INSTALLMENT;
+    inputs.firstPayDate = request.firstPayDate;
+    result->summary = SummarizePlan(table, inputs, result->resultingTerm);
     return result;
+}
+
+std::string PaymentDateText(const CPlanResult& plan, int slot)
+{
+    return ComputeLastPayDate(plan.firstPayDate, slot + 1);
 }

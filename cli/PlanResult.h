@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PlanRequest.h"
+#include "PlanSummary.h"
 #include "PlanTable.h"
 
 struct CPlanResult {
@@ -12,10 +13,15 @@ struct CPlanResult {
     int termMonths = 0;     ///< the term asked for; the lists show SlotsOfTerm(termMonths) slots
     int resultingTerm = 0;  ///< the term that the schedule computation returned
     std::string lastPayDate;
+    CLocalDate firstPayDate;  ///< the calendar of every payment date
+    CPlanSummary summary;     ///< the key figures, as the summary page shows them
 };
 
 /// Books every prepayment and rate change of the request into a fresh table in the order given
 /// (slot of the date counted from the first payment date; nothing stored at a slot that takes no
 /// booking; a rate change reaches up to the requested term), then prepares the table with the base
-/// rate, computes the plan by the request's method and dates its last payment.
+/// rate, computes the plan by the request's method, dates its last payment and sums it up.
 std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request);
+
+/// Date of the payment of slot k, "YYYY-MM-DD": the date ComputeLastPayDate gives for k + 1 payments.
+std::string PaymentDateText(const CPlanResult& plan, int slot);

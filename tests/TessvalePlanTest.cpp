@@ -1,5 +1,5 @@
-// Tests of tessvale-plan: value parsing, the three formats, exact JSON, and the real executable's
-// exit status and streams.
+// Tests of tessvale-plan: value parsing and refusals, the three formats with payment dates and key
+// figures, exact JSON, and the real executable's exit status and streams.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -24,8 +24,11 @@
 
 #include "PaymentCalendar.h"
 #include "PlanCommand.h"
+#include "PlanJsonReference.h"
 #include "PlanReport.h"
 #include "PlanRequest.h"
+#include "PlanResult.h"
+#include "PlanSummary.h"
 #include "PlanTable.h"
 
 extern char** environ;
@@ -193,7 +196,7 @@ TEST(TessvalePlanValues, ReadsPrepaymentFields)
         {"2010-06-20:30:shorten:auto", 30, 0, 0, 1},
         {"2010-06-20:30:shorten:3", 30, 0, 3, 0},
         {"2010-06-20:30:shorten:3:auto", 30, 0, 3, 1},
-        {"2010-06-20:-5.5:shorten:-2", -5.5, 0, -2, 0},
+        {"2010-06-20:5.5:shorten:-2", 5.5, 0, -2, 0},
         {"2010-06-20:20:reduce", 20, 1, 0, 0},
         {"2010-06-20:20:reduce:5", 20, 1, 5, 0},  // the table drops months of handling 1 itself
         {"2010-06-20:7:none:auto", 7, -1, 0, 1},
@@ -270,50 +273,72 @@ TEST(TessvalePlanJsonNumber, NonFiniteIsNull)
 TEST(TessvalePlanTable, EqualPrincipalOf120Over12Months)
 {
     // Hand computation: principal 120 / 12 = 10; interest 6 % / 12 of 120, 110, ... 10, that is
-    // 0.60 down to 0.05; the 12th payment of a plan starting 2010-05-20 falls on 2011-04-20.
+    // 0.60 down to 0.05; the 12th payment of a plan starting 2010-05-20 falls on 2011-04-20. The
+    // equal-installment plan of the same loan: PMT(0.5 %, 12, -100) × 1.2 = 10.3280 a month, so
+    // 12 × 10.3280 − 120 = 3.94 of interest.
     const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "  月份  还款本金  还款利息  月还款额  已还本金(含本月)  已还利息(含本月)  已还总额(含本月)  剩余本金  备注\n"
-              "     1     10.00      0.60     10.60             10.00              0.60             10.60    110.00\n"
-              "     2     10.00      0.55     10.55             20.00              1.15             21.15    100.00\n"
-              "     3     10.00      0.50     10.50             30.00              1.65             31.65     90.00\n"
-              "     4     10.00      0.45     10.45             40.00              2.10             42.10     80.00\n"
-              "     5     10.00      0.40     10.40             50.00              2.50             52.50     70.00\n"
-              "     6     10.00      0.35     10.35             60.00              2.85             62.85     60.00\n"
-              "     7     10.00      0.30     10.30             70.00              3.15             73.15     50.00\n"
-              "     8     10.00      0.25     10.25             80.00              3.40             83.40     40.00\n"
-              "     9     10.00      0.20     10.20             90.00              3.60             93.60     30.00\n"
-              "    10     10.00      0.15     10.15            100.00              3.75            103.75     20.00\n"
-              "    11     10.00      0.10     10.10            110.00              3.85            113.85     10.00\n"
-              "    12     10.00      0.05     10.05            120.00              3.90            123.90      0.00\n"
+              "还款日期      月份  还款本金  还款利息  月还款额  已还本金(含本月)  已还利息(含本月)  已还总额(含本月)  剩余本金  备注\n"
+              "2010-05-20       1     10.00      0.60     10.60             10.00              0.60             10.60    110.00\n"
+              "2010-06-20       2     10.00      0.55     10.55             20.00              1.15             21.15    100.00\n"
+              "2010-07-20       3     10.00      0.50     10.50             30.00              1.65             31.65     90.00\n"
+              "2010-08-20       4     10.00      0.45     10.45             40.00              2.10             42.10     80.00\n"
+              "2010-09-20       5     10.00      0.40     10.40             50.00              2.50             52.50     70.00\n"
+              "2010-10-20       6     10.00      0.35     10.35             60.00              2.85             62.85     60.00\n"
+              "2010-11-20       7     10.00      0.30     10.30             70.00              3.15             73.15     50.00\n"
+              "2010-12-20       8     10.00      0.25     10.25             80.00              3.40             83.40     40.00\n"
+              "2011-01-20       9     10.00      0.20     10.20             90.00              3.60             93.60     30.00\n"
+              "2011-02-20      10     10.00      0.15     10.15            100.00              3.75            103.75     20.00\n"
+              "2011-03-20      11     10.00      0.10     10.10            110.00              3.85            113.85     10.00\n"
+              "2011-04-20      12     10.00      0.05     10.05            120.00              3.90            123.90      0.00\n"
               "\n"
-              "最后还款日期  2011-04-20\n"
-              "实际还款期数  12\n"
-              "累计还款本金  120.00\n"
-              "累计还款利息  3.90\n"
-              "累计还款总额  123.90\n");
+              "最后还款日期          2011-04-20\n"
+              "实际还款期数          12\n"
+              "累计还款本金          120.00\n"
+              "累计还款利息          3.90\n"
+              "累计还款总额          123.90\n"
+              "首月还款额            10.60\n"
+              "末月还款额            10.05\n"
+              "每月递减额            0.05\n"
+              "提前还款节省利息      0.00\n"
+              "提前还款减少期数      0\n"
+              "等额本息累计还款利息  3.94\n"
+              "等额本息累计还款总额  123.94\n"
+              "等额本息实际还款期数  12\n");
 }
 
 TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
 {
     // 30 booked at slot 2 (dated on the second payment day) with months worked out: the search
     // adds 10, 20, 30 and stops at equality, so 2 months come off and the plan has 10 payments;
-    // from slot 3 on the principal part is 60 / 7.
+    // from slot 3 on the principal part is 60 / 7. By hand the interest is 0.60 + 0.55 + 0.50 +
+    // 0.005 × 60 / 7 × 28 = 2.85, 1.05 less than the 3.90 of the plan without the prepayment.
+    // Equal installment has no monthly decrease: its line is left out.
     const CProcessResult run = RunPlanProcess(
         PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 5u);
+    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 13u);
     EXPECT_EQ(lines[3],
-              "     3     10.00      0.50     10.50             60.00              1.65             61.65     60.00"
+              "2010-07-20       3     10.00      0.50     10.50             60.00              1.65             61.65     60.00"
               "  提前还款30.00元 缩短还款期");
-    EXPECT_EQ(lines[4].substr(0, 16), "     4      8.57");
+    EXPECT_EQ(lines[4].substr(0, 28), "2010-08-20       4      8.57");
     EXPECT_EQ(lines[10].substr(lines[10].size() - 6), "  0.00");
-    EXPECT_EQ(lines[12], "最后还款日期  2011-02-20");
-    EXPECT_EQ(lines[13], "实际还款期数  10");
-    EXPECT_EQ(lines[14], "累计还款本金  120.00");
+    EXPECT_EQ(lines[12], "最后还款日期          2011-02-20");
+    EXPECT_EQ(lines[13], "实际还款期数          10");
+    EXPECT_EQ(lines[14], "累计还款本金          120.00");
+    EXPECT_EQ(lines[15], "累计还款利息          2.85");
+    EXPECT_EQ(lines[18], "末月还款额            8.61");
+    EXPECT_EQ(lines[20], "提前还款节省利息      1.05");
+    EXPECT_EQ(lines[21], "提前还款减少期数      2");
+
+    const CProcessResult installment = RunPlanProcess(
+        PlanArgs("120", "12", "6", "installment", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
+    ASSERT_EQ(installment.status, 0) << installment.err;
+    EXPECT_EQ(installment.out.find("每月递减额"), std::string::npos);
+    EXPECT_NE(installment.out.find("\n等额本金累计还款利息  "), std::string::npos);
 }
 
 TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
@@ -329,17 +354,17 @@ TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
     const auto lines = Lines(run.out.substr(3), "\r\n");
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
-    EXPECT_EQ(lines[0], "月份,还款本金,还款利息,月还款额,已还本金(含本月),已还利息(含本月),已还总额(含本月),剩余本金,备注");
-    EXPECT_EQ(lines[1], "1,8.11,0.50,8.61,8.11,0.50,8.61,91.89,");
-    EXPECT_EQ(lines[4], "4,8.23,0.38,8.61,52.67,1.76,54.43,47.33,提前还款20.00元 减少月还款额");
+    EXPECT_EQ(lines[0], "还款日期,月份,还款本金,还款利息,月还款额,已还本金(含本月),已还利息(含本月),已还总额(含本月),剩余本金,备注");
+    EXPECT_EQ(lines[1], "2010-05-20,1,8.11,0.50,8.61,8.11,0.50,8.61,91.89,");
+    EXPECT_EQ(lines[4], "2010-08-20,4,8.23,0.38,8.61,52.67,1.76,54.43,47.33,提前还款20.00元 减少月还款额");
     for (int row = 1; row <= 12; ++row) {
         const auto fields = CsvFields(lines[row]);
-        ASSERT_EQ(fields.size(), 9u) << lines[row];
-        EXPECT_EQ(fields[0], std::to_string(row));
-        EXPECT_EQ(fields[3], row <= 4 ? "8.61" : "6.05") << lines[row];
+        ASSERT_EQ(fields.size(), 10u) << lines[row];
+        EXPECT_EQ(fields[1], std::to_string(row));
+        EXPECT_EQ(fields[4], row <= 4 ? "8.61" : "6.05") << lines[row];
     }
     // The last balance is a residue just below zero, which two decimals show as -0.00.
-    EXPECT_EQ(lines[12], "12,6.02,0.03,6.05,100.00,2.83,102.83,-0.00,");
+    EXPECT_EQ(lines[12], "2011-04-20,12,6.02,0.03,6.05,100.00,2.83,102.83,-0.00,");
 }
 
 TEST(TessvalePlanJson, EqualInstallmentWithRateChange)
@@ -381,27 +406,6 @@ TEST(TessvalePlanJson, PrepaymentRowsShowWorkedOutMonths)
         {"month": 5, "amount": 5.0, "mode": "reduce", "reduce_months": 0}])");
     EXPECT_EQ(plan["prepayments"], expected);
     EXPECT_EQ(plan["schedule"][5]["remark"], "提前还款1.00元 减少月还款额");
-}
-
-TEST(TessvalePlanJson, TermOfZeroOrLessComputesNothing)
-{
-    const struct {
-        const char* months;
-        int resultingTerm;
-        const char* lastPayDate;
-    } cases[] = {{"0", 0, "2010-04-20"}, {"-5", -5, "2009-11-20"}};
-    for (const auto& c : cases) {
-        const CProcessResult run = RunPlanProcess(PlanArgs(
-            "120", c.months, "6", "principal", "2010-05-20",
-            {"--prepay", "2010-06-20:30:shorten", "--rate-change", "2010-07-20:3", "--format", "json"}));
-        ASSERT_EQ(run.status, 0) << run.err;
-        const Json plan = Json::parse(run.out);
-        EXPECT_EQ(plan["resulting_term"], c.resultingTerm) << c.months;
-        EXPECT_EQ(plan["last_pay_date"], c.lastPayDate) << c.months;
-        EXPECT_EQ(plan["schedule"], Json::array()) << c.months;
-        EXPECT_EQ(plan["prepayments"], Json::array()) << c.months;
-        EXPECT_EQ(plan["rates"], Json::array()) << c.months;
-    }
 }
 
 TEST(TessvalePlanJson, BookingsApplyInCommandLineOrder)
@@ -515,9 +519,9 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
           Prepay("2054-03-15", 88, 1), RateChange("2026-01-01", 4.1), RateChange("2054-03-15", 9)}},
         {"full term equal principal", "1000000", "360", "4.9", "principal", "2024-03-15",
          {"--prepay", "2029-03-15:250000:shorten:auto"}, {Prepay("2029-03-15", 250000, 0, 0, 1)}},
-        {"negative loan and rate, lengthening months", "-1000", "24", "-3", "principal", "2020-01-31",
-         {"--prepay", "2020-03-01:-50:shorten:-2", "--prepay", "2020-06-30:10:shorten:3"},
-         {Prepay("2020-03-01", -50, 0, -2), Prepay("2020-06-30", 10, 0, 3)}},
+        {"lengthening months, a payment day past the month's end", "1000", "24", "3", "principal",
+         "2020-01-31", {"--prepay", "2020-03-01:50:shorten:-2", "--prepay", "2020-06-30:10:shorten:3"},
+         {Prepay("2020-03-01", 50, 0, -2), Prepay("2020-06-30", 10, 0, 3)}},
         {"zero rate equal installment", "12", "12", "0", "installment", "2024-02-29",
          {"--prepay", "2024-02-29:3.01:shorten:auto"}, {Prepay("2024-02-29", 3.01, 0, 0, 1)}},
         {"overflowing loan, equal installment", "1e308", "12", "6", "installment", "2010-05-20", {}, {}},
@@ -571,6 +575,7 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
             ExpectSameDouble(row["paid_interest"], table.m_paidInterest[k], at + " paid_interest");
             ExpectSameDouble(row["paid_total"], table.m_paidTotal[k], at + " paid_total");
             ExpectSameDouble(row["remaining"], table.m_remaining[k], at + " remaining");
+            EXPECT_EQ(row["date"], ComputeLastPayDate(first, k + 1)) << at;
         }
         std::size_t listed = 0;
         for (int k = 0; k < slots; ++k) {
@@ -587,6 +592,112 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
         ASSERT_EQ(plan["rates"].size(), static_cast<std::size_t>(slots));
         for (int k = 0; k < slots; ++k)
             ExpectSameDouble(plan["rates"][k], table.m_rate[k], "rate of slot " + std::to_string(k));
+
+        CPlanInputs inputs;
+        inputs.loanAmount = Number(c.loan);
+        inputs.termMonths = term;
+        inputs.annualRate = Number(c.rate);
+        inputs.method = std::string(c.method) == "principal" ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
+        inputs.firstPayDate = first;
+        const CPlanSummary summary = SummarizePlan(table, inputs, resulting);
+        const Json& written = plan["summary"];
+        ExpectSameDouble(written["payment_first"], summary.paymentFirst, "payment_first");
+        ExpectSameDouble(written["payment_last"], summary.paymentLast, "payment_last");
+        ExpectSameDouble(written["total_interest"], summary.totals.totalInterest, "total_interest");
+        ExpectSameDouble(written["total_paid"], summary.totals.totalPaid, "total_paid");
+        EXPECT_EQ(written["payments"], summary.totals.payments);
+        EXPECT_EQ(written["last_pay_date"], summary.lastPayDate);
+        ExpectSameDouble(written["interest_saved"], summary.interestSaved, "interest_saved");
+        EXPECT_EQ(written["months_saved"], summary.monthsSaved);
+        ExpectSameDouble(written["other_method"]["total_interest"], summary.otherMethod.totalInterest,
+                         "other total_interest");
+        ExpectSameDouble(written["other_method"]["total_paid"], summary.otherMethod.totalPaid, "other total_paid");
+        EXPECT_EQ(written["other_method"]["payments"], summary.otherMethod.payments);
+    }
+}
+
+TEST(TessvalePlanJson, KeysInTheirOrderWithDateAndSummaryAdded)
+{
+    // The keys scripts read keep their order; each row ends with its payment date, the document
+    // with the summary. A first payment on 31 January puts later payments in short months on the
+    // following days (2 March 2024, a leap year).
+    const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2024-01-31",
+                                                       {"--prepay", "2024-03-15:30:shorten:auto", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::ordered_json plan = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (auto it = plan.begin(); it != plan.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"resulting_term", "last_pay_date", "schedule", "prepayments",
+                                              "rates", "summary"}));
+    std::vector<std::string> rowKeys;
+    for (auto it = plan["schedule"][0].begin(); it != plan["schedule"][0].end(); ++it)
+        rowKeys.push_back(it.key());
+    EXPECT_EQ(rowKeys, (std::vector<std::string>{"month", "principal", "interest", "payment", "paid_principal",
+                                                 "paid_interest", "paid_total", "remaining", "remark", "date"}));
+    const std::vector<std::string> dates = {"2024-01-31", "2024-03-02", "2024-03-31", "2024-05-01",
+                                            "2024-05-31", "2024-07-01", "2024-07-31", "2024-08-31",
+                                            "2024-10-01", "2024-10-31"};
+    ASSERT_EQ(plan["schedule"].size(), dates.size());
+    for (std::size_t k = 0; k < dates.size(); ++k)
+        EXPECT_EQ(plan["schedule"][k]["date"], dates[k]) << k;
+    EXPECT_EQ(plan["last_pay_date"], "2024-10-31");
+
+    // By hand (see the table test): 2.85 of interest against 3.90, two payments fewer; the
+    // equal-installment plan works its months out again (closed formula: 9 payments).
+    const auto& summary = plan["summary"];
+    std::vector<std::string> summaryKeys;
+    for (auto it = summary.begin(); it != summary.end(); ++it)
+        summaryKeys.push_back(it.key());
+    EXPECT_EQ(summaryKeys, (std::vector<std::string>{"payment_first", "payment_last", "total_interest",
+                                                     "total_paid", "payments", "last_pay_date", "interest_saved",
+                                                     "months_saved", "other_method"}));
+    EXPECT_NEAR(summary["payment_first"].get<double>(), 10.60, 1e-9);
+    EXPECT_NEAR(summary["payment_last"].get<double>(), 60.0 / 7 * 1.005, 1e-9);
+    EXPECT_NEAR(summary["total_interest"].get<double>(), 2.85, 1e-9);
+    EXPECT_NEAR(summary["total_paid"].get<double>(), 122.85, 1e-9);
+    EXPECT_EQ(summary["payments"], 10);
+    EXPECT_EQ(summary["last_pay_date"], "2024-10-31");
+    EXPECT_NEAR(summary["interest_saved"].get<double>(), 1.05, 1e-9);
+    EXPECT_EQ(summary["months_saved"], 2);
+    EXPECT_EQ(summary["other_method"]["payments"], 9);
+}
+
+TEST(TessvalePlanJson, SameBytesAsTheFlatReferenceWriter)
+{
+    // The benchmark's reference writer must write what the planner writes, so that their times
+    // compare like with like.
+    const struct {
+        const char* name;
+        double loan;
+        int term;
+        double rate;
+        EPlanMethod method;
+        std::vector<const char*> prepays;
+        std::vector<const char*> rateChanges;
+    } cases[] = {
+        {"full plan with bookings", 1000000, 360, 4.9, EPlanMethod::EqualInstallment,
+         {"2026-03-15:50000:reduce", "2029-06-20:80000:shorten:auto", "2030-01-01:7:none"}, {"2027-01-15:4.2"}},
+        {"equal principal, no bookings", 120, 12, 6, EPlanMethod::EqualPrincipal, {}, {}},
+        {"overflow to null", 1e308, 12, 6, EPlanMethod::EqualPrincipal, {}, {}},
+        {"whole numbers and subnormals", 3e-310, 6, 0, EPlanMethod::EqualInstallment, {"2024-05-15:0:shorten"}, {}},
+        {"one payment", 100, 1, 6, EPlanMethod::EqualInstallment, {}, {}},
+    };
+    for (const auto& c : cases) {
+        CPlanRequest request;
+        request.loanAmount = c.loan;
+        request.termMonths = c.term;
+        request.annualRate = c.rate;
+        request.method = c.method;
+        request.firstPayDate = CLocalDate{2024, 3, 15};
+        for (const char* text : c.prepays)
+            request.bookings.push_back(ParsePrepayBooking(text));
+        for (const char* text : c.rateChanges)
+            request.bookings.push_back(ParseRateChangeBooking(text));
+        const auto plan = ComputePlan(request);
+        const std::string written = FormatPlanJson(*plan);
+        EXPECT_EQ(written, reference_json::PlanJson(*plan)) << c.name;
+        EXPECT_TRUE(Json::accept(written)) << c.name;
     }
 }
 
@@ -647,6 +758,16 @@ TEST(TessvalePlanProcess, BadInputGivesOneLineAndStatus2)
         {"hex", with("--loan", "0x10")},
         {"fractional term", with("--months", "12.5")},
         {"term above 360", with("--months", "361")},
+        {"term of 0", with("--months", "0")},
+        {"negative term", with("--months", "-5")},
+        {"loan of 0", with("--loan", "0")},
+        {"loan of -0", with("--loan", "-0")},
+        {"negative loan", with("--loan", "-100")},
+        {"smallest negative loan", with("--loan", "-5e-324")},
+        {"negative base rate", with("--rate", "-0.1")},
+        {"negative rate change", with("--rate-change", "2010-06-20:-3")},
+        {"negative prepayment", with("--prepay", "2010-06-20:-5:reduce")},
+        {"negative prepayment with months", with("--prepay", "2010-06-20:-0.01:shorten:2")},
         {"term beyond 32 bits", with("--months", "4294967308")},
         {"30 February", with("--first", "2024-02-30")},
         {"month 13", with("--first", "2024-13-01")},
@@ -692,15 +813,92 @@ TEST(TessvalePlanProcess, NamesTheFaultyValue)
     EXPECT_EQ(run.err, "tessvale-plan: --first: '2024-02-30' is no date of the calendar\n");
 }
 
-TEST(TessvalePlanProcess, NegativeValuesAsSeparateArguments)
+TEST(TessvalePlanProcess, RefusesValuesThatMakeNoLoanInTheFormsOrder)
 {
-    const CProcessResult run =
-        RunPlanProcess(PlanArgs("-120", "12", "-6", "principal", "2010-05-20", {"--format", "json"}));
+    // Checked as the form checks them: loan, term below 1, term above 360, base rate; a negative
+    // value written as its own argument is read as the option's value, not as an option.
+    const struct {
+        const char* name;
+        Args args;
+        const char* message;
+    } cases[] = {
+        {"loan first", PlanArgs("-120", "0", "-6", "principal", "2010-05-20"),
+         "tessvale-plan: --loan: '-120' is not above 0\n"},
+        {"then the term", PlanArgs("120", "0", "-6", "principal", "2010-05-20"),
+         "tessvale-plan: --months: '0' is less than 1 month\n"},
+        {"term above 360", PlanArgs("120", "361", "-6", "principal", "2010-05-20"),
+         "tessvale-plan: --months: '361' is more than 360 months\n"},
+        {"then the rate", PlanArgs("120", "12", "-6", "principal", "2010-05-20"),
+         "tessvale-plan: --rate: '-6' is negative\n"},
+        {"a prepayment", PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:-1:none"}),
+         "tessvale-plan: --prepay '2010-06-20:-1:none' amount: '-1' is negative\n"},
+        {"a rate change", PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--rate-change=2010-06-20:-1e-9"}),
+         "tessvale-plan: --rate-change '2010-06-20:-1e-9' rate: '-1e-9' is negative\n"},
+    };
+    for (const auto& c : cases) {
+        const CProcessResult run = RunPlanProcess(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err, c.message) << c.name;
+    }
+}
+
+TEST(TessvalePlanProcess, AcceptsTheSmallestValuesThatMakeALoan)
+{
+    // A rate of 0 (also written -0), a prepayment of 0, a term of 1 and negative given months
+    // (which lengthen the term) remain allowed.
+    // 120 over 3 months: 40, 40, then two months more from slot 1 on, 40 / 3 from slot 2.
+    const CProcessResult run = RunPlanProcess(PlanArgs(
+        "120", "3", "-0", "principal", "2010-05-20",
+        {"--prepay", "2010-05-20:0:shorten:-2", "--rate-change", "2010-05-20:0", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const Json plan = Json::parse(run.out);
-    EXPECT_EQ(plan["schedule"][0]["principal"].get<double>(), -10.0);
-    EXPECT_EQ(plan["schedule"][0]["interest"].get<double>(), (-6.0 * -120.0) / 1200);
-    EXPECT_EQ(plan["rates"][0].get<double>(), -6.0);
+    EXPECT_EQ(plan["resulting_term"], 5);
+    EXPECT_EQ(plan["schedule"][1]["principal"].get<double>(), 40.0);
+    EXPECT_EQ(plan["schedule"][2]["principal"].get<double>(), 40.0 / 3);
+    EXPECT_EQ(plan["schedule"][2]["interest"].get<double>(), 0.0);
+
+    const CProcessResult one = RunPlanProcess(PlanArgs("120", "1", "6", "installment", "2010-05-20"));
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.out.find("\n实际还款期数          1\n"), std::string::npos) << one.out;
+}
+
+TEST(TessvalePlanProcess, MethodAndFormatInAnyLetterCaseAndChineseMethodNames)
+{
+    const std::string principal = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20")).out;
+    const std::string installment = RunPlanProcess(PlanArgs("120", "12", "6", "installment", "2010-05-20")).out;
+    ASSERT_NE(principal, installment);
+    const struct {
+        const char* method;
+        const std::string* expected;
+    } methods[] = {
+        {"PRINCIPAL", &principal}, {"Principal", &principal}, {"等额本金", &principal},
+        {"InstallMent", &installment}, {"等额本息", &installment},
+    };
+    for (const auto& c : methods) {
+        const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", c.method, "2010-05-20"));
+        EXPECT_EQ(run.status, 0) << c.method << ": " << run.err;
+        EXPECT_EQ(run.out, *c.expected) << c.method;
+    }
+    const CProcessResult json = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--format", "JSON"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["resulting_term"], 12);
+    const CProcessResult csv = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--format=Csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(0, 3), "\xEF\xBB\xBF");
+    for (const char* wrong : {"等额", "principals", "Équal"}) {
+        const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", wrong, "2010-05-20"));
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_EQ(run.out, "") << wrong;
+    }
+}
+
+TEST(TessvalePlanProcess, VersionGoesToStandardOutput)
+{
+    const CProcessResult run = RunPlanProcess({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, std::string("tessvale-plan ") + TESSVALE_VERSION + "\n");
 }
 
 TEST(TessvalePlanProcess, HelpGoesToStandardOutput)
