@@ -88,13 +88,14 @@ void CheckInteger(std::string_view text, bool asTerm)
     const std::string terminated(text);
     FUZZ_CHECK(std::strtoll(terminated.c_str(), nullptr, 10) == value);
     if (asTerm)
-        FUZZ_CHECK(value <= MAX_PAYMENTS);
+        FUZZ_CHECK(value >= 1 && value <= MAX_PAYMENTS);
 }
 
 void CheckBooking(std::string_view text, bool prepayment)
 {
     const CPlanBooking booking = prepayment ? ParsePrepayBooking(text) : ParseRateChangeBooking(text);
     FUZZ_CHECK(std::isfinite(booking.amount));
+    FUZZ_CHECK(!(booking.amount < 0));  // neither a prepayment nor a rate may be negative
     FUZZ_CHECK(booking.date.year >= 1 && booking.date.month >= 1 && booking.date.day >= 1);
     if (prepayment) {
         FUZZ_CHECK(booking.kind == CPlanBooking::EKind::Prepayment);
