@@ -139,6 +139,21 @@ const std::vector<SummaryCase>& SummaryCases()
          {5307.267206, 4768.446544, 0.0, 823106.603688, 1823106.603688, 360, "2053-12-15", true,
           87509.590554, 0, 665787.5, 1665787.5, 360},
          1e-3},
+        {"PrepaymentAboveWhatIsOwedEndsThePlan",
+         "by hand: 500 booked with payment 3 of 120 over 12 months at 6 % is cut to the 90 then "
+         "owed; interest 0.60 + 0.55 + 0.50 = 1.65 against 3.90. The installment plan takes the "
+         "booking as cut, 90 lowering the payment (closed formula: 1.670697 over 12 payments)",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 500, PREPAY_LOWER_PAYMENT, 0, 0}}, {},
+         {10.60, 10.50, 0.05, 1.65, 121.65, 3, "2024-03-15", true, 2.25, 9, 1.670697, 121.670697, 12},
+         1e-6},
+        {"InstallmentPrepaymentAboveWhatIsOwedEndsThePlan",
+         "closed formula: PMT(0.5 %, 12, -100) = 8.606643, interest of the first 10 payments "
+         "3.151471 against 3.279716 for all 12; by equal principal the cut booking ends the plan "
+         "too: 0.005 × (1000 − 45 × 100 / 12) = 3.125",
+         Inputs(100, 12, 6, METHOD_EQUAL_INSTALLMENT), {{9, 500, PREPAY_SHORTEN_TERM, 0, 1}}, {},
+         {8.606643, 8.606643, 0.0, 3.151471, 103.151471, 10, "2024-10-15", true, 0.128245, 2, 3.125,
+          103.125, 10},
+         1e-6},
         {"PrepaymentOfZeroSavesNothing",
          "a booking of 0 changes no figure of the plan",
          Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 0, PREPAY_LOWER_PAYMENT, 0, 0}}, {},

@@ -701,6 +701,53 @@ TEST(TessvalePlanJson, SameBytesAsTheFlatReferenceWriter)
     }
 }
 
+TEST(TessvalePlanJson, PrepaymentAboveWhatIsOwedIsCutAndEndsThePlan)
+{
+    // 100,000 over 12 months at 6 %, 500,000 prepaid with payment 10, by both methods and each
+    // handling: the prepayment is cut to the balance left after payment 10's principal, that
+    // balance becomes 0 and the plan ends with payment 10; no figure turns negative. By hand for
+    // equal principal: 100,000 − 10 × 8,333.33 = 16,666.67 is prepaid.
+    for (const char* method : {"principal", "installment"}) {
+        for (const char* handling : {"shorten", "shorten:auto", "shorten:1", "reduce", "none"}) {
+            const std::string where = std::string(method) + " " + handling;
+            const CProcessResult run = RunPlanProcess(
+                PlanArgs("100000", "12", "6", method, "2010-05-20",
+                         {"--prepay", std::string("2011-01-20:500000:") + handling, "--format", "json"}));
+            ASSERT_EQ(run.status, 0) << where << ": " << run.err;
+            const Json plan = Json::parse(run.out);
+            EXPECT_EQ(plan["resulting_term"], 10) << where;
+            EXPECT_EQ(plan["last_pay_date"], "2011-02-20") << where;
+            ASSERT_EQ(plan["schedule"].size(), 10u) << where;
+            const Json& last = plan["schedule"][9];
+            EXPECT_EQ(last["remaining"].get<double>(), 0.0) << where;
+            EXPECT_NEAR(last["paid_principal"].get<double>(), 100000.0, 1e-6) << where;
+            for (const Json& row : plan["schedule"]) {
+                EXPECT_GE(row["principal"].get<double>(), 0.0) << where;
+                EXPECT_GE(row["interest"].get<double>(), 0.0) << where;
+                EXPECT_GE(row["remaining"].get<double>(), 0.0) << where;
+            }
+            // What payment 10 repaid besides its principal part.
+            const double prepaid = last["paid_principal"].get<double>() -
+                                   plan["schedule"][8]["paid_principal"].get<double>() - last["principal"].get<double>();
+            if (std::string(method) == "principal") {
+                EXPECT_NEAR(prepaid, 100000.0 - 10 * (100000.0 / 12), 1e-6) << where;
+            }
+            EXPECT_EQ(plan["summary"]["payments"], 10) << where;
+            EXPECT_GT(plan["summary"]["total_interest"].get<double>(), 0.0) << where;
+            if (std::string(handling) != "none") {
+                ASSERT_EQ(plan["prepayments"].size(), 1u) << where;
+                EXPECT_NEAR(plan["prepayments"][0]["amount"].get<double>(), prepaid, 1e-6) << where;
+            }
+            if (std::string(handling) == "shorten" || std::string(handling) == "shorten:auto") {
+                EXPECT_EQ(plan["prepayments"][0]["reduce_months"], 2) << where;
+            }
+            if (std::string(handling) == "shorten:1") {
+                EXPECT_EQ(plan["prepayments"][0]["reduce_months"], 1) << where;
+            }
+        }
+    }
+}
+
 TEST(TessvalePlanJson, OverflowIsWrittenAsNull)
 {
     // 6 % of 1e308 overflows: the interest is infinite and the sums built on it are too.
