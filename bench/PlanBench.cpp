@@ -1,8 +1,10 @@
 // Calculate's cost on a full 360-month plan: preparation plus either schedule computation, with no
-// bookings and with a prepayment whose months are worked out at every slot; and the cost of the
-// plan's key figures, which recompute the plan twice.
+// bookings and with a prepayment whose months are worked out at every slot; the same plan without
+// bookings computed by a plain loop of the same operations, the anchor for the engine's cost; and
+// the cost of the plan's key figures, which recompute the plan twice.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 #include "PlanSummary.h"
@@ -21,6 +23,135 @@ int Calculate(CPlanTable& table, EMethod method)
     table.PrepareCalculation(kRate);
     return method == kEqualPrincipal ? table.ComputeEqualPrincipal(kLoan, kTerm)
                                      : table.ComputeEqualInstallment(kLoan, kTerm);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plain loop: Calculate's operations for a plan without bookings, written out with the balance
+// and the running totals in locals. The same IEEE operations in the same order, so it must give
+// the engine's table bit for bit (checked before it is timed).
+
+void PlainPrepare(CPlanTable& t, double annualRate)
+{
+    for (int k = 0; k < MAX_PAYMENTS; ++k) {
+        t.m_payment[k] = 0.0;
+        t.m_principal[k] = 0.0;
+        t.m_interest[k] = 0.0;
+        t.m_paidPrincipal[k] = 0.0;
+        t.m_paidInterest[k] = 0.0;
+        t.m_paidTotal[k] = 0.0;
+        t.m_remaining[k] = 0.0;
+    }
+    for (int k = 0; k < MAX_PAYMENTS; ++k) {
+        if (!t.m_rateChangedAt[k])
+            t.m_rate[k] = annualRate;
+    }
+}
+
+/// The month's running totals into slot k and, carried, slot k + 1.
+inline void PlainTotals(CPlanTable& t, int k, double principal, double interest, double prepay,
+                        double& paidPrincipal, double& paidInterest, double& paidTotal)
+{
+    paidPrincipal = (prepay + principal) + paidPrincipal;
+    paidInterest = paidInterest + interest;
+    paidTotal = ((principal + interest) + prepay) + paidTotal;
+    t.m_paidPrincipal[k] = paidPrincipal;
+    t.m_paidInterest[k] = paidInterest;
+    t.m_paidTotal[k] = paidTotal;
+    t.m_paidPrincipal[k + 1] = paidPrincipal;
+    t.m_paidInterest[k + 1] = paidInterest;
+    t.m_paidTotal[k + 1] = paidTotal;
+}
+
+int PlainEqualPrincipal(CPlanTable& t, double loan, int term)
+{
+    double owed = loan;
+    double paidPrincipal = 0.0, paidInterest = 0.0, paidTotal = 0.0;
+    for (int k = 0; k < term; ++k) {
+        const double principal = owed / (term - k);
+        const double interest = (t.m_rate[k] * owed) / 1200;
+        t.m_principal[k] = principal;
+        t.m_interest[k] = interest;
+        t.m_payment[k] = interest + principal;
+        const double prepay = t.m_prepay[k];
+        owed = (owed - principal) - prepay;
+        PlainTotals(t, k, principal, interest, prepay, paidPrincipal, paidInterest, paidTotal);
+        t.m_remaining[k] = owed;
+    }
+    return term;
+}
+
+int PlainEqualInstallment(CPlanTable& t, double loan, int term)
+{
+    double balance = loan;
+    double paidPrincipal = 0.0, paidInterest = 0.0, paidTotal = 0.0;
+    for (int k = 0; k < term; ++k) {
+        const double rate = t.m_rate[k];
+        const double q = rate / 1200 + 1;
+        double power = 1;
+        double square = q;
+        for (unsigned n = static_cast<unsigned>(term - k);;) {
+            if (n & 1u)
+                power = power * square;
+            n >>= 1;
+            if (n == 0)
+                break;
+            square = square * square;
+        }
+        const double rateTimesBalance = rate * balance;
+        const double denominator = power * 1200 - 1200;
+        const double principal =
+            denominator == 0 ? balance / (term - k) : rateTimesBalance / denominator;
+        const double interest = rateTimesBalance / 1200;
+        t.m_principal[k] = principal;
+        t.m_interest[k] = interest;
+        t.m_payment[k] = interest + principal;
+        const double prepay = t.m_prepay[k];
+        balance = (balance - principal) - prepay;
+        PlainTotals(t, k, principal, interest, prepay, paidPrincipal, paidInterest, paidTotal);
+        t.m_remaining[k] = balance;
+    }
+    return term;
+}
+
+int PlainCalculate(CPlanTable& table, EMethod method)
+{
+    PlainPrepare(table, kRate);
+    return method == kEqualPrincipal ? PlainEqualPrincipal(table, kLoan, kTerm)
+                                     : PlainEqualInstallment(table, kLoan, kTerm);
+}
+
+template <typename Column>
+bool SameBits(const Column& a, const Column& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+bool SameTable(const CPlanTable& a, const CPlanTable& b)
+{
+    return SameBits(a.m_prepay, b.m_prepay) && SameBits(a.m_prepayModeAt, b.m_prepayModeAt) &&
+           SameBits(a.m_reduceMonthsAt, b.m_reduceMonthsAt) && SameBits(a.m_autoAdjustAt, b.m_autoAdjustAt) &&
+           SameBits(a.m_rate, b.m_rate) && SameBits(a.m_rateChangedAt, b.m_rateChangedAt) &&
+           SameBits(a.m_payment, b.m_payment) && SameBits(a.m_principal, b.m_principal) &&
+           SameBits(a.m_interest, b.m_interest) && SameBits(a.m_paidPrincipal, b.m_paidPrincipal) &&
+           SameBits(a.m_paidInterest, b.m_paidInterest) && SameBits(a.m_paidTotal, b.m_paidTotal) &&
+           SameBits(a.m_remaining, b.m_remaining);
+}
+
+void BM_PlainLoop(benchmark::State& state, EMethod method)
+{
+    const auto engine = std::make_unique<CPlanTable>();
+    const auto plain = std::make_unique<CPlanTable>();
+    const int engineTerm = Calculate(*engine, method);
+    const int plainTerm = PlainCalculate(*plain, method);
+    if (engineTerm != plainTerm || !SameTable(*engine, *plain)) {
+        state.SkipWithError("the plain loop does not give the engine's plan");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PlainCalculate(*plain, method));
+        benchmark::ClobberMemory();
+    }
+    state.counters["resulting_term"] = plainTerm;
 }
 
 void RunCalculate(benchmark::State& state, CPlanTable& table, EMethod method)
@@ -70,7 +201,9 @@ void BM_SummarizePlan(benchmark::State& state, EMethod method)
 }
 
 BENCHMARK_CAPTURE(BM_FullPlan, EqualPrincipal, kEqualPrincipal);
+BENCHMARK_CAPTURE(BM_PlainLoop, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_FullPlan, EqualInstallment, kEqualInstallment);
+BENCHMARK_CAPTURE(BM_PlainLoop, EqualInstallment, kEqualInstallment);
 BENCHMARK_CAPTURE(BM_PrepaymentAtEverySlot, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_PrepaymentAtEverySlot, EqualInstallment, kEqualInstallment);
 BENCHMARK_CAPTURE(BM_SummarizePlan, EqualPrincipal, kEqualPrincipal);

@@ -19,7 +19,7 @@ int BoundTerm(int termMonths)
 }
 
 /// q to the power n by squaring from the lowest bit of n up.
-double PowerBySquaring(double q, unsigned n)
+[[gnu::always_inline]] inline double PowerBySquaring(double q, unsigned n)
 {
     double result = 1;
     double square = q;
@@ -33,9 +33,9 @@ double PowerBySquaring(double q, unsigned n)
     }
 }
 
-}  // namespace
-
-CMonthParts ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft)
+// Inlined into the schedule's loop, where a call per month (and per month searched) would cost
+// as much as the arithmetic.
+[[gnu::always_inline]] inline CMonthParts AnnuityStep(double balance, double annualRate, int paymentsLeft)
 {
     const double q = annualRate / 1200 + 1;
     const double p = PowerBySquaring(q, static_cast<unsigned>(paymentsLeft));
@@ -43,9 +43,43 @@ CMonthParts ComputeAnnuityStep(double balance, double annualRate, int paymentsLe
     const double denominator = p * 1200 - 1200;
     CMonthParts step;
     // Where q rounds to 1 the formula is 0/0; its limit is the balance spread over the months left.
-    step.principal = denominator == 0 ? balance / paymentsLeft : rateTimesBalance / denominator;
+    if (denominator == 0) [[unlikely]]
+        step.principal = balance / paymentsLeft;
+    else
+        step.principal = rateTimesBalance / denominator;
     step.interest = rateTimesBalance / 1200;
     return step;
+}
+
+/// The running totals up to the month before the current one.
+struct CRunningTotals {
+    double paidPrincipal;
+    double paidInterest;
+    double paidTotal;
+};
+
+/// Running totals of slot k: the month's parts and prepayment added to the totals before it, the
+/// sums stored into slot k and carried into slot k + 1, where the plan's last month leaves them.
+/// The totals stay in `paid` between months, so no month reads back what the one before stored.
+[[gnu::always_inline]] inline void StoreTotals(CPlanTable& t, int k, const CMonthParts& month, double prepay,
+                                               CRunningTotals& paid)
+{
+    paid.paidPrincipal = (prepay + month.principal) + paid.paidPrincipal;
+    paid.paidInterest = paid.paidInterest + month.interest;
+    paid.paidTotal = ((month.principal + month.interest) + prepay) + paid.paidTotal;
+    t.m_paidPrincipal[k] = paid.paidPrincipal;
+    t.m_paidInterest[k] = paid.paidInterest;
+    t.m_paidTotal[k] = paid.paidTotal;
+    t.m_paidPrincipal[k + 1] = paid.paidPrincipal;
+    t.m_paidInterest[k + 1] = paid.paidInterest;
+    t.m_paidTotal[k + 1] = paid.paidTotal;
+}
+
+}  // namespace
+
+CMonthParts ComputeAnnuityStep(double balance, double annualRate, int paymentsLeft)
+{
+    return AnnuityStep(balance, annualRate, paymentsLeft);
 }
 
 void CPlanTable::Clear()
@@ -104,17 +138,6 @@ void CPlanTable::BookRateChange(int slot, int termMonths, double newRate)
     }
 }
 
-// Running totals of slot k, carried into slot k + 1 where the next month finds them.
-void CPlanTable::StoreTotals(int k)
-{
-    m_paidPrincipal[k] = (m_prepay[k] + m_principal[k]) + m_paidPrincipal[k];
-    m_paidInterest[k] = m_paidInterest[k] + m_interest[k];
-    m_paidTotal[k] = ((m_principal[k] + m_interest[k]) + m_prepay[k]) + m_paidTotal[k];
-    m_paidPrincipal[k + 1] = m_paidPrincipal[k];
-    m_paidInterest[k + 1] = m_paidInterest[k];
-    m_paidTotal[k + 1] = m_paidTotal[k];
-}
-
 // The main loop both methods share; they differ only in how a month's parts are found.
 // `parts(balance, slot, paymentsLeft)` gives the principal and interest parts of payment slot + 1.
 template <typename MonthParts>
@@ -124,37 +147,42 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
         return termMonths;
     double balance = loanAmount;
     int term = BoundTerm(termMonths);
+    // The totals before the first month, as slot 0 holds them (0 after the preparation).
+    CRunningTotals paid{m_paidPrincipal[0], m_paidInterest[0], m_paidTotal[0]};
     int k = 0;
     for (;;) {
         const CMonthParts month = parts(balance, k, term - k);
         m_principal[k] = month.principal;
         m_interest[k] = month.interest;
-        m_payment[k] = m_interest[k] + m_principal[k];
-        const double afterPayment = balance - m_principal[k];
+        m_payment[k] = month.interest + month.principal;
+        const double afterPayment = balance - month.principal;
 
-        if (m_prepay[k] > 0 && m_prepay[k] >= afterPayment) {
+        double prepay = m_prepay[k];
+        // Bookings are rare: the months without one run straight through.
+        if (prepay > 0 && prepay >= afterPayment) [[unlikely]] {
             if (afterPayment > 0) {
                 // The prepayment pays off what is owed: the plan ends with this month.
-                m_prepay[k] = afterPayment;
+                prepay = afterPayment;
+                m_prepay[k] = prepay;
                 if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM &&
                     (m_reduceMonthsAt[k] == 0 || m_autoAdjustAt[k] != 0))
                     m_reduceMonthsAt[k] = term - (k + 1);
-                StoreTotals(k);
+                StoreTotals(*this, k, month, prepay, paid);
                 m_remaining[k] = 0.0;
                 return k + 1;
             }
             // Nothing is owed after this month's principal (a residue of the arithmetic).
-            m_prepay[k] = 0.0;
+            prepay = 0.0;
+            m_prepay[k] = prepay;
         }
 
-        if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
+        if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) [[unlikely]] {
             if (m_reduceMonthsAt[k] != 0 && m_autoAdjustAt[k] == 0) {
                 term = ShortenTerm(term, m_reduceMonthsAt[k]);
             } else {
                 // The principal parts the following payments would have without this
                 // prepayment, added up in order; the months before the sum reaches the
                 // prepayment (equality too) are taken off.
-                const double prepay = m_prepay[k];
                 double sum = 0.0;
                 std::int32_t months = 0;
                 for (int j = k + 1; j < term; ++j) {
@@ -168,10 +196,10 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
             }
         }
 
-        balance = afterPayment - m_prepay[k];
-        StoreTotals(k);
+        balance = afterPayment - prepay;
+        StoreTotals(*this, k, month, prepay, paid);
         m_remaining[k] = balance;
-        if (!(k + 1 < term))
+        if (!(k + 1 < term)) [[unlikely]]
             return term;
         ++k;
     }
@@ -187,6 +215,6 @@ int CPlanTable::ComputeEqualPrincipal(double loanAmount, int termMonths)
 int CPlanTable::ComputeEqualInstallment(double loanAmount, int termMonths)
 {
     return ComputeSchedule(loanAmount, termMonths, [this](double balance, int k, int paymentsLeft) {
-        return ComputeAnnuityStep(balance, m_rate[k], paymentsLeft);
+        return AnnuityStep(balance, m_rate[k], paymentsLeft);
     });
 }

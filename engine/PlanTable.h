@@ -93,5 +93,4 @@ public:
 private:
     template <typename MonthParts>
     int ComputeSchedule(double loanAmount, int termMonths, MonthParts parts);
-    void StoreTotals(int k);
 };
