@@ -176,7 +176,7 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
             m_prepay[k] = prepay;
         }
 
-        if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) [[unlikely]] {
+        if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
             if (m_reduceMonthsAt[k] != 0 && m_autoAdjustAt[k] == 0) {
                 term = ShortenTerm(term, m_reduceMonthsAt[k]);
             } else {
