@@ -141,16 +141,6 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
-/// `"name": ` of an object member; `separator` goes before it (", " inside a one-line object,
-/// ",\n" and the indent in a multi-line one).
-void AppendJsonKey(std::string& out, std::string_view separator, std::string_view name)
-{
-    out += separator;
-    out += '"';
-    out += name;
-    out += "\": ";
-}
-
 }  // namespace
 
 int ScheduleRowCount(const CPlanResult& plan)
@@ -312,64 +302,60 @@ std::string FormatPlanJson(const CPlanResult& plan)
     const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
     std::string out;
     // About 330 bytes a schedule row and 20 a rate.
-    out.reserve(1024 + 360 * static_cast<std::size_t>(rows) + 24 * static_cast<std::size_t>(slots));
+    out.reserve(1024 + 400 * static_cast<std::size_t>(rows) + 32 * static_cast<std::size_t>(slots));
 
-    out += '{';
-    AppendJsonKey(out, "\n  ", "resulting_term");
+    // The document's members and the elements of its lists one a line, everything deeper on one
+    // line; each piece of text between two values is appended at once.
+    out += "{\n  \"resulting_term\": ";
     AppendJsonInteger(out, plan.resultingTerm);
-    AppendJsonKey(out, ",\n  ", "last_pay_date");
+    out += ",\n  \"last_pay_date\": ";
     AppendJsonString(out, plan.lastPayDate);
 
-    AppendJsonKey(out, ",\n  ", "schedule");
-    out += '[';
+    out += ",\n  \"schedule\": [";
     for (int k = 0; k < rows; ++k) {
-        out += k == 0 ? "\n    {" : ",\n    {";
-        AppendJsonKey(out, "", "month");
+        out += k == 0 ? "\n    {\"month\": " : ",\n    {\"month\": ";
         AppendJsonInteger(out, k + 1);
-        AppendJsonKey(out, ", ", "principal");
+        out += ", \"principal\": ";
         AppendJsonNumber(out, t.m_principal[k]);
-        AppendJsonKey(out, ", ", "interest");
+        out += ", \"interest\": ";
         AppendJsonNumber(out, t.m_interest[k]);
-        AppendJsonKey(out, ", ", "payment");
+        out += ", \"payment\": ";
         AppendJsonNumber(out, t.m_payment[k]);
-        AppendJsonKey(out, ", ", "paid_principal");
+        out += ", \"paid_principal\": ";
         AppendJsonNumber(out, t.m_paidPrincipal[k]);
-        AppendJsonKey(out, ", ", "paid_interest");
+        out += ", \"paid_interest\": ";
         AppendJsonNumber(out, t.m_paidInterest[k]);
-        AppendJsonKey(out, ", ", "paid_total");
+        out += ", \"paid_total\": ";
         AppendJsonNumber(out, t.m_paidTotal[k]);
-        AppendJsonKey(out, ", ", "remaining");
+        out += ", \"remaining\": ";
         AppendJsonNumber(out, t.m_remaining[k]);
-        AppendJsonKey(out, ", ", "remark");
+        out += ", \"remark\": ";
         AppendJsonString(out, Remark(t, k));
-        AppendJsonKey(out, ", ", "date");
+        out += ", \"date\": ";
         AppendJsonString(out, PaymentDateText(plan, k));
         out += '}';
     }
     out += rows > 0 ? "\n  ]" : "]";
 
-    AppendJsonKey(out, ",\n  ", "prepayments");
-    out += '[';
+    out += ",\n  \"prepayments\": [";
     bool listed = false;
     for (int k = 0; k < slots; ++k) {
         if (t.m_prepayModeAt[k] == PREPAY_NONE)
             continue;
-        out += listed ? ",\n    {" : "\n    {";
+        out += listed ? ",\n    {\"month\": " : "\n    {\"month\": ";
         listed = true;
-        AppendJsonKey(out, "", "month");
         AppendJsonInteger(out, k + 1);
-        AppendJsonKey(out, ", ", "amount");
+        out += ", \"amount\": ";
         AppendJsonNumber(out, t.m_prepay[k]);
-        AppendJsonKey(out, ", ", "mode");
+        out += ", \"mode\": ";
         AppendJsonString(out, ModeName(t.m_prepayModeAt[k]));
-        AppendJsonKey(out, ", ", "reduce_months");
+        out += ", \"reduce_months\": ";
         AppendJsonInteger(out, t.m_reduceMonthsAt[k]);
         out += '}';
     }
     out += listed ? "\n  ]" : "]";
 
-    AppendJsonKey(out, ",\n  ", "rates");
-    out += '[';
+    out += ",\n  \"rates\": [";
     for (int k = 0; k < slots; ++k) {
         out += k == 0 ? "\n    " : ",\n    ";
         AppendJsonNumber(out, t.m_rate[k]);
@@ -377,31 +363,27 @@ std::string FormatPlanJson(const CPlanResult& plan)
     out += slots > 0 ? "\n  ]" : "]";
 
     const CPlanSummary& s = plan.summary;
-    AppendJsonKey(out, ",\n  ", "summary");
-    out += '{';
-    AppendJsonKey(out, "\n    ", "payment_first");
+    out += ",\n  \"summary\": {\n    \"payment_first\": ";
     AppendJsonNumber(out, s.paymentFirst);
-    AppendJsonKey(out, ",\n    ", "payment_last");
+    out += ",\n    \"payment_last\": ";
     AppendJsonNumber(out, s.paymentLast);
-    AppendJsonKey(out, ",\n    ", "total_interest");
+    out += ",\n    \"total_interest\": ";
     AppendJsonNumber(out, s.totals.totalInterest);
-    AppendJsonKey(out, ",\n    ", "total_paid");
+    out += ",\n    \"total_paid\": ";
     AppendJsonNumber(out, s.totals.totalPaid);
-    AppendJsonKey(out, ",\n    ", "payments");
+    out += ",\n    \"payments\": ";
     AppendJsonInteger(out, s.totals.payments);
-    AppendJsonKey(out, ",\n    ", "last_pay_date");
+    out += ",\n    \"last_pay_date\": ";
     AppendJsonString(out, s.lastPayDate);
-    AppendJsonKey(out, ",\n    ", "interest_saved");
+    out += ",\n    \"interest_saved\": ";
     AppendJsonNumber(out, s.interestSaved);
-    AppendJsonKey(out, ",\n    ", "months_saved");
+    out += ",\n    \"months_saved\": ";
     AppendJsonInteger(out, s.monthsSaved);
-    AppendJsonKey(out, ",\n    ", "other_method");
-    out += '{';
-    AppendJsonKey(out, "", "total_interest");
+    out += ",\n    \"other_method\": {\"total_interest\": ";
     AppendJsonNumber(out, s.otherMethod.totalInterest);
-    AppendJsonKey(out, ", ", "total_paid");
+    out += ", \"total_paid\": ";
     AppendJsonNumber(out, s.otherMethod.totalPaid);
-    AppendJsonKey(out, ", ", "payments");
+    out += ", \"payments\": ";
     AppendJsonInteger(out, s.otherMethod.payments);
     out += "}\n  }\n}\n";
     return out;

@@ -1,9 +1,10 @@
 // Calendar arithmetic on local year, month and day, valid for every year.
 #include "PaymentCalendar.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +21,24 @@ long long FloorDiv(long long a, long long b)
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
+}
+
+/// printf's "%0<width>lld": the sign, then the digits zero-padded to `width` characters in all.
+char* WritePadded(char* at, long long value, int width)
+{
+    const unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const int count = static_cast<int>(end - digits);
+    if (value < 0) {
+        *at++ = '-';
+        --width;
+    }
+    for (int pad = width - count; pad > 0; --pad)
+        *at++ = '0';
+    std::memcpy(at, digits, static_cast<std::size_t>(count));
+    return at + count;
 }
 
 }  // namespace
@@ -68,9 +87,14 @@ std::string ComputeLastPayDate(const CLocalDate& firstPayDate, int count)
             ++year;
         }
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%04lld-%02d-%02d", year, month, day);
-    return text;
+    // "%04lld-%02d-%02d", without the cost of a printf per date (the planner dates every row).
+    char text[64];
+    char* at = WritePadded(text, year, 4);
+    *at++ = '-';
+    at = WritePadded(at, month, 2);
+    *at++ = '-';
+    at = WritePadded(at, day, 2);
+    return std::string(text, at);
 }
 
 std::string ComputeLastPayDate(const CTime& firstPayDate, int count)

@@ -166,6 +166,12 @@ const LastDateCase kLastDateCases[] = {
     {"JanuaryBackTwelve", Ymd(2024, 1, 15), -12, "2022-12-15"},
     {"JanuaryZero", Ymd(2024, 1, 15), 0, "2023-12-15"},
     {"EarlyYearFourDigits", Ymd(5, 3, 15), 1, "0005-03-15"},
+    {"YearZero", Ymd(0, 6, 1), 1, "0000-06-01"},
+    {"FiveDigitYear", Ymd(12345, 6, 1), 1, "12345-06-01"},
+    // Written as printf's "%04lld-%02d-%02d" writes them: the sign counts into the width.
+    {"NegativeYearPadded", Ymd(-5, 3, 15), 1, "-005-03-15"},
+    {"FailedBreakdownAllZero", Ymd(0, 0, 0), 1, "-001-12-00"},
+
     // count − 1 = 2147483646 = 12 × 178956970 + 6 months after March 2024.
     {"LargestCount", Ymd(2024, 3, 15), INT_MAX, "178958994-09-15"},
     // count − 1 = −2147483649 = 12 × (−178956971) + 3 months after March 2024.
@@ -174,6 +180,14 @@ const LastDateCase kLastDateCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PaymentCalendar, LastPayDateTable, ::testing::ValuesIn(kLastDateCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Calendar fields no point in time has: written as they are, as "%02d" writes them.
+TEST(PaymentCalendarLastPayDate, DaysNoTimeHasAreWrittenAsTheyAre)
+{
+    EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, -7), 1), "2024-03--7");
+    EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, INT_MIN), 1), "2024-03--2147483648");
+    EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, 100), 1), "2024-04-69");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Points in time, broken down in local time
