@@ -90,10 +90,10 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
     std::string loan, months, rate, method, first, format = "table";
     std::vector<CRawBooking> rawBookings;
     app.add_option("--loan", loan, "Loan amount, above 0")->required()->type_name("X");
-    app.add_option("--months", months, "Number of monthly payments, at most 360")
+    app.add_option("--months", months, "Number of monthly payments, 1 to 360")
         ->required()
         ->type_name("N");
-    app.add_option("--rate", rate, "Base annual rate in percent")->required()->type_name("R");
+    app.add_option("--rate", rate, "Base annual rate in percent, not negative")->required()->type_name("R");
     app.add_option("--method", method, "Repayment method (等额本金 or 等额本息)")
         ->required()
         ->type_name("principal|installment");
