@@ -2,6 +2,12 @@
 #include "DateTimeCtrl.h"
 
 #include <QCalendarWidget>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 CDateTimeCtrl::CDateTimeCtrl(QWidget* parent) : QDateTimeEdit(parent)
 {
@@ -20,8 +26,69 @@ void CDateTimeCtrl::SetTime(const CTime& time)
     CLocalDate date;
     int hour = 0, minute = 0, second = 0;
     time.GetLocalDateTime(date, hour, minute, second);
+    const QDateTime value(QDate(date.year, date.month, date.day), QTime(hour, minute, second), Qt::LocalTime);
+    // Writing the value the picker holds would redraw its text and move the cursor under the
+    // user's fingers while a date is being typed (a zero-padded "06" shown as "6").
+    if (value == dateTime())
+        return;
     const QSignalBlocker blocker(this);
-    setDateTime(QDateTime(QDate(date.year, date.month, date.day), QTime(hour, minute, second), Qt::LocalTime));
+    setDateTime(value);
+}
+
+QWidget* CDateTimeCtrl::DroppedCalendar() const
+{
+    // The calendar's window is created on the first drop-down; asking calendarWidget() would create it.
+    auto* calendar = findChild<QCalendarWidget*>();
+    QWidget* popup = calendar ? calendar->window() : nullptr;
+    return popup && popup != window() && popup->isVisible() ? popup : nullptr;
+}
+
+void CDateTimeCtrl::ShowCalendar()
+{
+    if (DroppedCalendar() || isReadOnly() || !isEnabled())
+        return;
+    // Qt drops the calendar down from a press on the arrow of the combo-box look it draws.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    mousePressEvent(&press);
+}
+
+void CDateTimeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        ShowCalendar();
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void CDateTimeCtrl::mousePressEvent(QMouseEvent* event)
+{
+    QDateTimeEdit::mousePressEvent(event);
+    AlignCalendar();
+}
+
+void CDateTimeCtrl::AlignCalendar()
+{
+    QWidget* popup = DroppedCalendar();
+    if (!popup)
+        return;
+    const int right = mapToGlobal(QPoint(width(), 0)).x();
+    int left = right - popup->width();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        left = std::min(left, available.x() + available.width() - popup->width());
+        left = std::max(left, available.x());
+    }
+    popup->move(left, popup->y());
 }
 
 bool CDateTimeCtrl::focusNextPrevChild(bool next)
