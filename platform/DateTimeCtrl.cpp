@@ -67,11 +67,27 @@ void CDateTimeCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A part filled by its digits moves the cursor on by itself; the "/" that a person types after
+    // it is the separator they see, not a second move (which would put the next digits a part too
+    // far: "2022/06/20" typed into the day).
+    const bool separatorAfterFullPart = m_partFilled && event->text() == QLatin1String("/");
+    m_partFilled = false;
+    if (separatorAfterFullPart) {
+        event->accept();
+        return;
+    }
+    // Tab never gets here (the widget's event handling moves the focus first); a "/" typed within
+    // a part of the date, or Ctrl+Right, moves on to the next part.
+    const Section before = currentSection();
+    m_steppingParts = true;
     QDateTimeEdit::keyPressEvent(event);
+    m_steppingParts = false;
+    m_partFilled = !event->text().isEmpty() && event->text().at(0).isDigit() && currentSection() != before;
 }
 
 void CDateTimeCtrl::mousePressEvent(QMouseEvent* event)
 {
+    m_partFilled = false;
     QDateTimeEdit::mousePressEvent(event);
     AlignCalendar();
 }
@@ -93,5 +109,7 @@ void CDateTimeCtrl::AlignCalendar()
 
 bool CDateTimeCtrl::focusNextPrevChild(bool next)
 {
+    if (m_steppingParts)
+        return QDateTimeEdit::focusNextPrevChild(next);
     return QWidget::focusNextPrevChild(next);
 }

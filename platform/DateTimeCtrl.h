@@ -22,7 +22,8 @@ public:
     QWidget* DroppedCalendar() const;
 
 protected:
-    /// Tab and Shift+Tab leave the picker for the next control instead of walking its fields.
+    /// Tab and Shift+Tab leave the picker for the next control instead of walking its fields; a
+    /// "/" typed between the parts of a date walks them.
     bool focusNextPrevChild(bool next) override;
     /// F4 and Alt+Down drop the calendar down.
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,4 +37,9 @@ signals:
 private:
     /// Moves the shown calendar so that its right edge meets the picker's, within the screen.
     void AlignCalendar();
+
+    /// True while a typed key is handled: moving on then steps to the next part of the date.
+    bool m_steppingParts = false;
+    /// True when the last key typed a digit that filled a part and moved the cursor to the next.
+    bool m_partFilled = false;
 };

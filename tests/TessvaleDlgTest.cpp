@@ -690,6 +690,84 @@ TEST_F(MainForm, CloseBoxClosesWithoutAnExchange)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Dates typed into the pickers
+
+struct TypedDateCase {
+    const char* name;
+    int id;
+    const char* keys;
+    QDate date;
+};
+
+void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedDate : public MainForm, public ::testing::WithParamInterface<TypedDateCase> {};
+
+// Typed from the year on, digit by digit as a person types, with or without leading zeros and
+// with or without "/" between the parts; the prepayment date's handler, which writes the form
+// back at every date the keys form on the way, must not lose a digit.
+TEST_P(TypedDate, GivesTheTypedDate)
+{
+    const TypedDateCase& c = GetParam();
+    // A first payment long before: every date typed lies on a slot of the table, so the
+    // prepayment date's handler loads the slot and writes the form back.
+    Picker(IDC_FIRST_PAY_DATE)->SetTime(CTime::FromLocal(2010, 5, 20, 12));
+    ASSERT_TRUE(Dlg().UpdateData(true));
+    CDateTimeCtrl* picker = Picker(c.id);
+    Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(picker, c.keys);
+    EXPECT_EQ(picker->date(), c.date) << picker->text().toStdString();
+    ASSERT_TRUE(Dlg().UpdateData(true));
+    const CTime& field = c.id == IDC_FIRST_PAY_DATE ? Dlg().m_firstPayDate
+                         : c.id == IDC_PREPAY_DATE  ? Dlg().m_prepayDate
+                                                    : Dlg().m_rateChangeDate;
+    CLocalDate local;
+    ASSERT_TRUE(field.GetLocalDate(local));
+    EXPECT_EQ(QDate(local.year, local.month, local.day), c.date);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+const TypedDateCase kTypedDates[] = {
+    {"FirstPayDateZeroPaddedMonth", IDC_FIRST_PAY_DATE, "20220620", QDate(2022, 6, 20)},
+    {"FirstPayDateJanuaryWithSlashes", IDC_FIRST_PAY_DATE, "2022/01/05", QDate(2022, 1, 5)},
+    {"FirstPayDateShortParts", IDC_FIRST_PAY_DATE, "2022/6/20", QDate(2022, 6, 20)},
+    {"PrepayDateZeroPaddedMonth", IDC_PREPAY_DATE, "20220620", QDate(2022, 6, 20)},
+    {"PrepayDateZeroPaddedWithSlashes", IDC_PREPAY_DATE, "2022/06/20", QDate(2022, 6, 20)},
+    {"PrepayDateShortParts", IDC_PREPAY_DATE, "2022/6/20", QDate(2022, 6, 20)},
+    {"PrepayDateJanuary", IDC_PREPAY_DATE, "20220105", QDate(2022, 1, 5)},
+    {"PrepayDateJanuaryWithSlashes", IDC_PREPAY_DATE, "2022/01/05", QDate(2022, 1, 5)},
+    {"PrepayDateJanuaryShort", IDC_PREPAY_DATE, "2022/1/5", QDate(2022, 1, 5)},
+    {"PrepayDateOctoberThirtyFirst", IDC_PREPAY_DATE, "20231031", QDate(2023, 10, 31)},
+    {"RateChangeDateZeroPaddedMonth", IDC_RATE_CHANGE_DATE, "20220620", QDate(2022, 6, 20)},
+    {"RateChangeDateJanuaryWithSlashes", IDC_RATE_CHANGE_DATE, "2022/01/05", QDate(2022, 1, 5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainForm, TypedDate, ::testing::ValuesIn(kTypedDates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Typing the date of a booking loads that booking, as picking the date does.
+TEST_F(MainForm, TypingTheDateOfABookingLoadsIt)
+{
+    ui::Pick(Picker(IDC_FIRST_PAY_DATE), QDate(2022, 3, 20));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2022, 6, 20));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("500"));
+    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ASSERT_EQ(m_boxes.Last().text, QStringLiteral("2022-6-20  4"));
+    ASSERT_EQ(Dlg().Plan().m_prepay[4], 500.0);
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2022, 9, 1));
+    ASSERT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("0"));
+
+    Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
+    Picker(IDC_PREPAY_DATE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Picker(IDC_PREPAY_DATE), "2022/06/20");
+    EXPECT_EQ(Picker(IDC_PREPAY_DATE)->date(), QDate(2022, 6, 20));
+    EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("500"));
+    EXPECT_EQ(Dlg().m_prepayAmount, 500.0);
+}
+
+// ---------------------------------------------------------------------------------------------
 // What a screen reader is told
 
 QString AccessibleName(QWidget* widget)
