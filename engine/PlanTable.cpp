@@ -55,6 +55,7 @@ void CPlanTable::Clear()
     m_reduceMonthsAt.fill(0);
     m_autoAdjustAt.fill(0);
     m_rate.fill(0.0);
+    m_rateChangedAt.fill(false);
     m_payment.fill(0.0);
     m_principal.fill(0.0);
     m_interest.fill(0.0);
@@ -76,7 +77,7 @@ void CPlanTable::PrepareCalculation(double annualRate)
         m_remaining[k] = 0.0;
     }
     for (int k = 0; k < MAX_PAYMENTS; ++k) {
-        if (m_rate[k] == 0.0)
+        if (!m_rateChangedAt[k])
             m_rate[k] = annualRate;
     }
 }
@@ -97,8 +98,10 @@ void CPlanTable::BookRateChange(int slot, int termMonths, double newRate)
     if (slot <= 0)
         return;
     const int end = SlotsOfTerm(termMonths);
-    for (int k = slot; k < end; ++k)
+    for (int k = slot; k < end; ++k) {
         m_rate[k] = newRate;
+        m_rateChangedAt[k] = true;
+    }
 }
 
 // Running totals of slot k, carried into slot k + 1 where the next month finds them.
@@ -128,6 +131,21 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
         m_interest[k] = month.interest;
         m_payment[k] = m_interest[k] + m_principal[k];
         const double afterPayment = balance - m_principal[k];
+
+        if (m_prepay[k] > 0 && m_prepay[k] >= afterPayment) {
+            if (afterPayment > 0) {
+                // The prepayment pays off what is owed: the plan ends with this month.
+                m_prepay[k] = afterPayment;
+                if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM &&
+                    (m_reduceMonthsAt[k] == 0 || m_autoAdjustAt[k] != 0))
+                    m_reduceMonthsAt[k] = term - (k + 1);
+                StoreTotals(k);
+                m_remaining[k] = 0.0;
+                return k + 1;
+            }
+            // Nothing is owed after this month's principal (a residue of the arithmetic).
+            m_prepay[k] = 0.0;
+        }
 
         if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
             if (m_reduceMonthsAt[k] != 0 && m_autoAdjustAt[k] == 0) {

@@ -1,4 +1,5 @@
-// The plan table: twelve parallel columns of payment slots, and the operations commands run on it.
+// The plan table: twelve parallel columns of payment slots, the record of which slots a rate change
+// wrote, and the operations commands run on it.
 #pragma once
 
 #include <array>
@@ -34,6 +35,8 @@ public:
     Column<std::int32_t> m_autoAdjustAt;
     // Rate column: annual rate in percent; 0.0 means that no rate has been set.
     Column<double> m_rate;
+    // True where a rate change wrote m_rate: Calculate gives every other slot the base rate.
+    Column<bool> m_rateChangedAt;
     // Result columns.
     Column<double> m_payment;
     Column<double> m_principal;
@@ -45,11 +48,13 @@ public:
 
     CPlanTable() { Clear(); }
 
-    /// Sets all twelve columns of every slot, 360 included, to their initial values.
+    /// Sets every column of every slot, 360 included, to its initial value: no rate change is
+    /// remembered afterwards.
     void Clear();
 
     /// Calculate's preparation: the result columns of slots 0 to 359 become 0.0, and every rate of
-    /// those slots that equals 0.0 becomes the base rate, whatever the term.
+    /// those slots that no rate change wrote becomes the base rate, whatever the term. So the plan
+    /// is always computed at the base rate the form shows, and booked changes win from their slot on.
     void PrepareCalculation(double annualRate);
 
     /// True for the slots that a booking may be stored at: 1 to 360.
@@ -60,8 +65,9 @@ public:
     void BookPrepayment(int slot, double amount, std::int32_t mode, std::int32_t reduceMonths,
                         std::int32_t autoAdjust);
 
-    /// Writes the rate into slots from `slot` up to the end of the term, never past slot 359.
-    /// Does nothing for a slot of 0 or less or one not below the term.
+    /// Writes the rate into slots from `slot` up to the end of the term, never past slot 359, and
+    /// marks them as written by a rate change. Does nothing for a slot of 0 or less or one not
+    /// below the term.
     void BookRateChange(int slot, int termMonths, double newRate);
 
     /// Number of slots of a term that the lists show: the term bounded to 0..MAX_PAYMENTS.
@@ -73,6 +79,12 @@ public:
     /// Equal-principal plan of the loan over the term with the bookings of the table; returns the
     /// resulting term. A term of 0 or less writes nothing and is returned; a longer term than
     /// MAX_PAYMENTS is cut to it.
+    ///
+    /// A prepayment above 0 never pays more than is owed: where it reaches the balance left after
+    /// its month's principal, it is cut to that balance, the balance becomes 0 and the plan ends
+    /// with that month (where that balance is not above 0 the prepayment is cut to 0). The booking
+    /// keeps the amount actually paid; a shortening booking whose months are worked out records
+    /// the months that were left after this one, months given by hand stay as given.
     int ComputeEqualPrincipal(double loanAmount, int termMonths);
 
     /// Equal-installment plan, with the same interface and term rules as ComputeEqualPrincipal.

@@ -69,7 +69,8 @@ bool SameResults(const Table& a, const Table& b, int k)
 
 bool SameSlot(const Table& a, const Table& b, int k)
 {
-    return SameBookings(a, b, k) && SameColumn(a.m_rate, b.m_rate, k) && SameResults(a, b, k);
+    return SameBookings(a, b, k) && SameColumn(a.m_rate, b.m_rate, k) &&
+           a.m_rateChangedAt[k] == b.m_rateChangedAt[k] && SameResults(a, b, k);
 }
 
 bool ResultsCleared(const Table& t, int k)
@@ -82,7 +83,7 @@ bool ResultsCleared(const Table& t, int k)
 bool IsInitialSlot(const Table& t, int k)
 {
     return SameBits(t.m_prepay[k], 0.0) && t.m_prepayModeAt[k] == PREPAY_NONE && t.m_reduceMonthsAt[k] == 0 &&
-           t.m_autoAdjustAt[k] == 0 && SameBits(t.m_rate[k], 0.0) && ResultsCleared(t, k);
+           t.m_autoAdjustAt[k] == 0 && SameBits(t.m_rate[k], 0.0) && !t.m_rateChangedAt[k] && ResultsCleared(t, k);
 }
 
 /// Rows of the schedule list for the term: slots from 0 on up to the first payment of exactly 0.
@@ -175,22 +176,27 @@ int Calculate(Table& t, CFuzzBytes& in)
     if (term <= 0)
         FUZZ_CHECK(resultingTerm == term);
     const int slots = Table::SlotsOfTerm(term);
-    // Only a booking that shortens (or, with negative months, lengthens) the term moves its end.
+    // Only a booking that shortens (or, with negative months, lengthens) the term moves its end,
+    // or a prepayment that pays off what is owed.
     bool termMoves = false;
     for (int k = 0; k < MAX_PAYMENTS; ++k)
-        termMoves = termMoves || t.m_prepayModeAt[k] == PREPAY_SHORTEN_TERM;
+        termMoves = termMoves || t.m_prepayModeAt[k] == PREPAY_SHORTEN_TERM || before.m_prepay[k] > 0;
     if (!termMoves && term > 0)
         FUZZ_CHECK(resultingTerm == slots);
 
     for (int k = 0; k < PLAN_SLOTS; ++k) {
-        // Bookings stay; only a search may write its months, at a booking that shortens the term.
-        FUZZ_CHECK(SameColumn(t.m_prepay, before.m_prepay, k));
+        // Bookings stay; only a search may write its months, at a booking that shortens the term,
+        // and a prepayment above what is owed is cut to it, never below 0.
+        if (!SameColumn(t.m_prepay, before.m_prepay, k))
+            FUZZ_CHECK(k < MAX_PAYMENTS && before.m_prepay[k] > 0 && t.m_prepay[k] >= 0 &&
+                       t.m_prepay[k] <= before.m_prepay[k]);
         FUZZ_CHECK(SameColumn(t.m_prepayModeAt, before.m_prepayModeAt, k));
         FUZZ_CHECK(SameColumn(t.m_autoAdjustAt, before.m_autoAdjustAt, k));
         if (t.m_reduceMonthsAt[k] != before.m_reduceMonthsAt[k])
             FUZZ_CHECK(k < MAX_PAYMENTS && t.m_prepayModeAt[k] == PREPAY_SHORTEN_TERM);
-        // Rates: the base rate fills the payment slots that had none, whatever the term.
-        if (k < MAX_PAYMENTS && before.m_rate[k] == 0.0)
+        // Rates: the base rate fills every payment slot that no rate change wrote, whatever the term.
+        FUZZ_CHECK(t.m_rateChangedAt[k] == before.m_rateChangedAt[k]);
+        if (k < MAX_PAYMENTS && !before.m_rateChangedAt[k])
             FUZZ_CHECK(SameBits(t.m_rate[k], rate));
         else
             FUZZ_CHECK(SameColumn(t.m_rate, before.m_rate, k));
@@ -242,6 +248,7 @@ void BookRateChange(Table& t, CFuzzBytes& in)
         FUZZ_CHECK(SameBookings(t, before, k) && SameResults(t, before, k));
         const bool covered = slot > 0 && k >= slot && k < term && k < MAX_PAYMENTS;
         FUZZ_CHECK(SameBits(t.m_rate[k], covered ? rate : before.m_rate[k]));
+        FUZZ_CHECK(t.m_rateChangedAt[k] == (covered || before.m_rateChangedAt[k]));
     }
 }
 

@@ -1,6 +1,7 @@
 // Tests of the plan table: resets, bookings and both schedules, against figures worked out by hand
 // or published, and bit for bit against a plain re-computation of the schedule steps.
 #include "PlanTable.h"
+#include "PaymentCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ void Prepare(CPlanTable& t, double baseRate)
         t.m_paidInterest[k] = 0.0;
         t.m_paidTotal[k] = 0.0;
         t.m_remaining[k] = 0.0;
-        if (t.m_rate[k] == 0.0)
+        if (!t.m_rateChangedAt[k])
             t.m_rate[k] = baseRate;
     }
 }
@@ -105,6 +106,20 @@ int EqualPrincipal(CPlanTable& t, double loan, int termMonths)
         t.m_interest[k] = I;
         t.m_payment[k] = I + P;
         const double A1 = A - P;
+        if (t.m_prepay[k] > 0 && t.m_prepay[k] >= A1) {
+            if (A1 > 0) {
+                t.m_prepay[k] = A1;
+                if (t.m_prepayModeAt[k] == 0 && (t.m_reduceMonthsAt[k] == 0 || t.m_autoAdjustAt[k] != 0))
+                    t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 1));
+                t.m_paidPrincipal[k] = (t.m_prepay[k] + t.m_principal[k]) + t.m_paidPrincipal[k];
+                t.m_paidInterest[k] = t.m_paidInterest[k] + t.m_interest[k];
+                t.m_paidTotal[k] = ((t.m_principal[k] + t.m_interest[k]) + t.m_prepay[k]) + t.m_paidTotal[k];
+                CarryTotals(t, k);
+                t.m_remaining[k] = 0.0;
+                return static_cast<int>(k + 1);
+            }
+            t.m_prepay[k] = 0.0;
+        }
         if (t.m_prepayModeAt[k] == 0) {
             if (t.m_reduceMonthsAt[k] != 0 && t.m_autoAdjustAt[k] == 0) {
                 N = Bounded(N - t.m_reduceMonthsAt[k]);
@@ -150,6 +165,20 @@ int EqualInstallment(CPlanTable& t, double loan, int termMonths)
         t.m_interest[i] = parts.interest;
         t.m_payment[i] = parts.interest + parts.principal;
         const double B0 = B - parts.principal;
+        if (t.m_prepay[i] > 0 && t.m_prepay[i] >= B0) {
+            if (B0 > 0) {
+                t.m_prepay[i] = B0;
+                if (t.m_prepayModeAt[i] == 0 && (t.m_reduceMonthsAt[i] == 0 || t.m_autoAdjustAt[i] != 0))
+                    t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 1));
+                t.m_paidPrincipal[i] = (t.m_prepay[i] + t.m_principal[i]) + t.m_paidPrincipal[i];
+                t.m_paidInterest[i] = t.m_paidInterest[i] + t.m_interest[i];
+                t.m_paidTotal[i] = ((t.m_interest[i] + t.m_principal[i]) + t.m_prepay[i]) + t.m_paidTotal[i];
+                CarryTotals(t, i);
+                t.m_remaining[i] = 0.0;
+                return static_cast<int>(i + 1);
+            }
+            t.m_prepay[i] = 0.0;
+        }
         if (t.m_prepayModeAt[i] == 0) {
             if (t.m_reduceMonthsAt[i] != 0 && t.m_autoAdjustAt[i] == 0) {
                 T = Bounded(T - t.m_reduceMonthsAt[i]);
@@ -255,9 +284,13 @@ std::string Hex(double value)
     return text;
 }
 
-/// All twelve columns of all 361 slots hold the same bits in both tables.
+/// All twelve columns and the record of rate changes hold the same bits in both tables, 361 slots.
 ::testing::AssertionResult SameTable(const CPlanTable& actual, const CPlanTable& expected)
 {
+    for (int k = 0; k < PLAN_SLOTS; ++k) {
+        if (actual.m_rateChangedAt[k] != expected.m_rateChangedAt[k])
+            return ::testing::AssertionFailure() << "m_rateChangedAt[" << k << "] differs";
+    }
     for (const DoubleColumn& c : AllDoubleColumns()) {
         for (int k = 0; k < PLAN_SLOTS; ++k) {
             if (!SameBits((actual.*c.column)[k], (expected.*c.column)[k]))
@@ -355,6 +388,8 @@ Outcome Calculate(Method method, const CPlanTable& bookings, double baseRate, do
     for (int k = 0; k < PLAN_SLOTS; ++k) {
         if (t.m_prepayModeAt[k] != -1 || t.m_reduceMonthsAt[k] != 0 || t.m_autoAdjustAt[k] != 0)
             return ::testing::AssertionFailure() << "booking columns of slot " << k << " are not initial";
+        if (t.m_rateChangedAt[k])
+            return ::testing::AssertionFailure() << "slot " << k << " still counts as written by a rate change";
     }
     return ::testing::AssertionSuccess();
 }
@@ -368,6 +403,7 @@ void Scribble(CPlanTable& t)
     for (const IntColumn& c : kIntColumns)
         for (int k = 0; k < PLAN_SLOTS; ++k)
             (t.*c.column)[k] = 7 + k;
+    t.m_rateChangedAt.fill(true);
 }
 
 TEST(PlanTableReset, ConstructionSetsAllSlotsIncludingSlot360)
@@ -386,34 +422,33 @@ TEST(PlanTableReset, ClearSetsAllSlotsIncludingSlot360)
     EXPECT_TRUE(guarded.FencesIntact());
 }
 
-TEST(PlanTableReset, PrepareCalculationClearsResultsAndFillsOnlyZeroRatesOfPaymentSlots)
+TEST(PlanTableReset, PrepareCalculationClearsResultsAndGivesTheBaseRateToSlotsNoRateChangeWrote)
 {
     CPlanTable t;
-    Scribble(t);
-    const CPlanTable before = t;
+    Scribble(t);  // every slot counts as written by a rate change
     t.m_rate.fill(5.5);
-    t.m_rate[0] = 0.0;
-    t.m_rate[7] = 0.0;
-    t.m_rate[8] = -0.0;  // compares equal to 0.0
+    for (int k : {0, 7, 359, 360})
+        t.m_rateChangedAt[k] = false;
+    t.m_rate[8] = 0.0;  // a rate change to 0 % is a rate like any other
     t.m_rate[9] = std::numeric_limits<double>::quiet_NaN();
     t.m_rate[10] = -3.0;
-    t.m_rate[359] = 0.0;
-    t.m_rate[360] = 0.0;  // behind the payment slots: never filled
+    const CPlanTable before = t;
 
     t.PrepareCalculation(4.9);
 
     for (int k = 0; k < PLAN_SLOTS; ++k) {
-        const double expectedRate = (k == 0 || k == 7 || k == 8 || k == 359) ? 4.9
-                                    : k == 9                                 ? std::numeric_limits<double>::quiet_NaN()
-                                    : k == 10                                ? -3.0
-                                    : k == 360                               ? 0.0
-                                                                             : 5.5;
+        const double expectedRate = (k == 0 || k == 7 || k == 359) ? 4.9
+                                    : k == 8                       ? 0.0
+                                    : k == 9                       ? std::numeric_limits<double>::quiet_NaN()
+                                    : k == 10                      ? -3.0
+                                                                   : 5.5;  // slot 360 is never filled
         EXPECT_TRUE(SameBits(t.m_rate[k], expectedRate) || (std::isnan(expectedRate) && std::isnan(t.m_rate[k])))
             << "slot " << k << ": " << Hex(t.m_rate[k]);
         for (const DoubleColumn& c : kResultColumns) {
             const double expected = k < MAX_PAYMENTS ? 0.0 : (before.*c.column)[k];
             EXPECT_TRUE(SameBits((t.*c.column)[k], expected)) << c.name << "[" << k << "]";
         }
+        EXPECT_EQ(t.m_rateChangedAt[k], before.m_rateChangedAt[k]) << k;
         EXPECT_TRUE(SameBits(t.m_prepay[k], before.m_prepay[k])) << k;
         EXPECT_EQ(t.m_prepayModeAt[k], before.m_prepayModeAt[k]) << k;
         EXPECT_EQ(t.m_reduceMonthsAt[k], before.m_reduceMonthsAt[k]) << k;
@@ -421,21 +456,34 @@ TEST(PlanTableReset, PrepareCalculationClearsResultsAndFillsOnlyZeroRatesOfPayme
     }
 }
 
-TEST(PlanTableReset, PrepareCalculationFillsRatesWhateverTheTermAndKeepsThemAfterwards)
+TEST(PlanTableReset, EveryCalculationAppliesItsBaseRateWhileRateChangesKeepTheirs)
 {
     CPlanTable t;
-    t.PrepareCalculation(6.0);
+    t.PrepareCalculation(4.9);
     for (int k = 0; k < MAX_PAYMENTS; ++k)
-        ASSERT_EQ(t.m_rate[k], 6.0) << k;
+        ASSERT_EQ(t.m_rate[k], 4.9) << k;
     EXPECT_EQ(t.m_rate[360], 0.0);
-    // A later base rate reaches no slot that already has one.
-    t.PrepareCalculation(3.0);
+
+    // The base rate edited between two calculations reaches every slot...
+    t.PrepareCalculation(3.5);
     for (int k = 0; k < MAX_PAYMENTS; ++k)
-        ASSERT_EQ(t.m_rate[k], 6.0) << k;
-    // A base rate of 0 leaves the slots without a rate.
-    CPlanTable zero;
-    zero.PrepareCalculation(0.0);
-    EXPECT_TRUE(IsInitial(zero));
+        ASSERT_EQ(t.m_rate[k], 3.5) << k;
+
+    // ...but the slots a rate change wrote keep its rate, a change to 0 % included.
+    t.BookRateChange(100, 200, 0.0);
+    t.BookRateChange(150, 200, 6.0);
+    t.PrepareCalculation(4.2);
+    for (int k = 0; k < MAX_PAYMENTS; ++k) {
+        const double expected = k < 100 ? 4.2 : k < 150 ? 0.0 : k < 200 ? 6.0 : 4.2;
+        ASSERT_EQ(t.m_rate[k], expected) << k;
+    }
+
+    // Clear forgets the rate changes.
+    t.Clear();
+    EXPECT_TRUE(IsInitial(t));
+    t.PrepareCalculation(5.0);
+    for (int k = 0; k < MAX_PAYMENTS; ++k)
+        ASSERT_EQ(t.m_rate[k], 5.0) << k;
 }
 
 TEST(PlanTableBooking, PrepaymentIsStoredAtSlots1To360)
@@ -634,9 +682,10 @@ const SearchCase kSearchCases[] = {
     {"SlightlyAbove", 3.01, 3, 9, (11 - 3.01) / 8, 11 - 3.01},  // principal 0.99875
     {"SlightlyBelow", 2.99, 2, 10, (11 - 2.99) / 9, 11 - 2.99},
     {"TenMonths", 10.0, 9, 3, 1.0 / 2, 1.0},
-    // The whole principal then owed: reached only by the last part, which is not counted.
-    {"WholeBalance", 11.0, 10, 2, 0.0, 0.0},
-    {"AboveBalance", 50.0, 11, 1, 0.0, -39.0},
+    // The whole principal then owed, or more: the prepayment pays it off and the plan ends; the
+    // months recorded are the 11 that were left.
+    {"WholeBalance", 11.0, 11, 1, 0.0, 0.0},
+    {"AboveBalance", 50.0, 11, 1, 0.0, 0.0},
     {"ZeroPrepayment", 0.0, 0, 12, 1.0, 11.0},
     {"NegativePrepayment", -5.0, 0, 12, 16.0 / 11, 16.0},
 };
@@ -644,14 +693,16 @@ const SearchCase kSearchCases[] = {
 INSTANTIATE_TEST_SUITE_P(PlanTable, PlanTableEqualPrincipalSearch, ::testing::ValuesIn(kSearchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlanTableEqualPrincipal, WholeBalancePrepaidLeavesAPaymentOfZero)
+TEST(PlanTableEqualPrincipal, WholeBalancePrepaidEndsThePlanWithThatMonth)
 {
     CPlanTable bookings;
     Book(bookings, 0, 11.0, PREPAY_SHORTEN_TERM);
     const Outcome o = Calculate(Method::EqualPrincipal, bookings, 0.0, 12.0, 12);
-    EXPECT_EQ(o.term, 2);
+    EXPECT_EQ(o.term, 1);
+    EXPECT_EQ(o.table.m_prepay[0], 11.0);
     EXPECT_EQ(o.table.m_payment[1], 0.0);  // the schedule list ends before it
-    EXPECT_EQ(o.table.m_paidPrincipal[1], 12.0);
+    EXPECT_EQ(o.table.m_paidPrincipal[0], 12.0);
+    EXPECT_EQ(o.table.m_paidPrincipal[1], 12.0);  // carried on
 }
 
 TEST(PlanTableEqualPrincipal, GivenMonthsLargerThanTheTermEndThePlan)
@@ -801,25 +852,29 @@ TEST(PlanTableEqualInstallment, LowerPaymentKeepsTheTerm)
     EXPECT_EQ(o.table.m_reduceMonthsAt[3], 0);
 }
 
-TEST(PlanTableEqualInstallment, PrepaymentAboveTheBalanceEndsThePlan)
+TEST(PlanTableEqualInstallment, PrepaymentAboveTheBalanceIsCutAndEndsThePlan)
 {
     CPlanTable bookings;
     Book(bookings, 3, 90.0, PREPAY_SHORTEN_TERM);
     const Outcome o = Calculate(Method::EqualInstallment, bookings, 6.0, 100.0, 12);
+    // Hand computation: 100 over 12 at 0.5 % a month leaves 67.3294 after the fourth principal.
+    EXPECT_EQ(Round(o.table.m_prepay[3], 4), 67.3294);
+    EXPECT_TRUE(SameBits(o.table.m_prepay[3], o.table.m_remaining[2] - o.table.m_principal[3]));
     EXPECT_EQ(o.table.m_reduceMonthsAt[3], 8);
-    EXPECT_EQ(Round(o.table.m_remaining[3], 4), -22.6706);
+    EXPECT_TRUE(SameBits(o.table.m_remaining[3], 0.0));
     EXPECT_EQ(o.term, 4);
     EXPECT_EQ(o.table.m_payment[4], 0.0);
 }
 
-TEST(PlanTableEqualInstallment, PrepaymentAtTheLastSlotWritesZeroMonths)
+TEST(PlanTableEqualInstallment, PrepaymentAtTheLastSlotIsCutToTheResidue)
 {
     CPlanTable bookings;
     Book(bookings, 11, 0.5, PREPAY_SHORTEN_TERM, 7, 1);  // a stale count, flag set: overwritten
     const Outcome o = Calculate(Method::EqualInstallment, bookings, 6.0, 100.0, 12);
     EXPECT_EQ(o.table.m_reduceMonthsAt[11], 0);
     EXPECT_EQ(o.term, 12);
-    EXPECT_EQ(Round(o.table.m_remaining[11], 4), -0.5);
+    EXPECT_LT(std::fabs(o.table.m_prepay[11]), 1e-9);  // what the last principal left, or nothing
+    EXPECT_LT(std::fabs(o.table.m_remaining[11]), 1e-9);
 }
 
 TEST(PlanTableEqualInstallment, GivenMonthsPastTheEndGiveANegativeTerm)
@@ -940,6 +995,62 @@ class PlanTableBothMethods : public ::testing::TestWithParam<Method> {};
 INSTANTIATE_TEST_SUITE_P(PlanTable, PlanTableBothMethods,
                          ::testing::Values(Method::EqualPrincipal, Method::EqualInstallment),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// A prepayment of 500,000 in month 10 of a 100,000 loan over 120 months at 4.9 %, by every
+// handling: it is cut to what is owed after month 10's principal and the plan ends there.
+TEST_P(PlanTableBothMethods, PrepaymentAboveWhatIsOwedPaysItOffAndEndsThePlan)
+{
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::int32_t months;
+        std::int32_t autoAdjust;
+        std::int32_t expectedMonths;
+    };
+    const Case cases[] = {
+        {"NoHandling", PREPAY_NONE, 0, 0, 0},
+        {"ShortenWorkedOut", PREPAY_SHORTEN_TERM, 0, 0, 110},
+        {"ShortenAutoAdjust", PREPAY_SHORTEN_TERM, 4, 1, 110},
+        {"ShortenGivenMonths", PREPAY_SHORTEN_TERM, 4, 0, 4},
+        {"LowerPayment", PREPAY_LOWER_PAYMENT, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlanTable bookings;
+        bookings.BookPrepayment(9, 500000.0, c.mode, c.months, c.autoAdjust);
+        const Outcome o = Calculate(GetParam(), bookings, 4.9, 100000.0, 120);
+        const CPlanTable& t = o.table;
+        EXPECT_EQ(o.term, 10);
+        EXPECT_TRUE(SameBits(t.m_prepay[9], t.m_remaining[8] - t.m_principal[9]));
+        EXPECT_GT(t.m_prepay[9], 0.0);
+        EXPECT_LT(t.m_prepay[9], 100000.0);
+        EXPECT_EQ(t.m_reduceMonthsAt[9], c.expectedMonths);
+        EXPECT_TRUE(SameBits(t.m_remaining[9], 0.0));
+        EXPECT_EQ(t.m_payment[10], 0.0);
+        // Everything borrowed is repaid, never more; no figure of the plan is negative.
+        EXPECT_NEAR(t.m_paidPrincipal[9], 100000.0, 1e-6);
+        EXPECT_TRUE(SameBits(t.m_paidInterest[10], t.m_paidInterest[9]));
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_GT(t.m_payment[k], 0.0) << k;
+            EXPECT_GT(t.m_interest[k], 0.0) << k;
+            EXPECT_GE(t.m_remaining[k], 0.0) << k;
+        }
+        EXPECT_EQ(ComputeLastPayDate(CLocalDate{2025, 1, 15}, o.term), "2025-10-15");
+    }
+}
+
+// An equal-installment plan whose last principal leaves a residue of the arithmetic: a prepayment
+// booked on the last month pays no more than that residue, and never a negative amount.
+TEST_P(PlanTableBothMethods, PrepaymentOnTheLastMonthPaysAtMostTheResidue)
+{
+    CPlanTable bookings;
+    bookings.BookPrepayment(359, 1000.0, PREPAY_SHORTEN_TERM, 0, 0);
+    const Outcome o = Calculate(GetParam(), bookings, 4.9, 1000000.0, 360);
+    EXPECT_EQ(o.term, 360);
+    EXPECT_GE(o.table.m_prepay[359], 0.0);
+    EXPECT_LT(o.table.m_prepay[359], 1e-6);
+    EXPECT_EQ(o.table.m_reduceMonthsAt[359], 0);
+}
 
 TEST_P(PlanTableBothMethods, TermOfZeroOrLessWritesNothing)
 {

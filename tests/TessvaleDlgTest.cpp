@@ -223,24 +223,71 @@ TEST_F(MainForm, MethodTypedIntoTheBoxCalculatesByEqualInstallment)
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
 }
 
-TEST_F(MainForm, ChangedBaseRateReachesThePlanOnlyAfterClear)
+TEST_F(MainForm, EditedBaseRateReachesThePlanAtTheNextCalculate)
 {
     EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
     Calculate();
-    const auto firstPlan = ui::Rows(Schedule());
-    ASSERT_EQ(firstPlan.size(), 360u);
+    // Hand computation: 1,000,000 × 4.9 / 1200 = 4083.33 interest in month 1.
+    EXPECT_EQ(Schedule().GetItemText(0, 2), QStringLiteral(" 4083.33"));
 
-    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("6"));
+    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("3.5"));
     Calculate();
-    EXPECT_EQ(Dlg().m_annualRate, 6.0);
-    EXPECT_EQ(ui::Rows(Schedule()), firstPlan) << "slots keep the rate of the first calculation";
-    EXPECT_EQ(Rates().GetItemText(0, 1), QStringLiteral("    4.90"));
+    // 1,000,000 × 3.5 / 1200 = 2916.67; spreadsheet PMT(3.5%/12, 360, -1000000) = 4490.45.
+    EXPECT_EQ(Schedule().GetItemText(0, 2), QStringLiteral(" 2916.67"));
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 4490.45"));
+    EXPECT_EQ(Rates().GetItemText(0, 1), QStringLiteral("    3.50"));
+    EXPECT_EQ(Rates().GetItemText(359, 1), QStringLiteral("    3.50"));
+}
 
+TEST_F(MainForm, BookedRateChangesKeepTheirRateWhenTheBaseRateIsEdited)
+{
+    EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
+    // 0 % from slot 13 on, 6 % from slot 25 on (a change dated on a payment day belongs with the
+    // next payment).
+    for (const auto& [date, rate] : {std::pair{QDate(2026, 1, 15), QStringLiteral("0")},
+                                     std::pair{QDate(2027, 1, 15), QStringLiteral("6")}}) {
+        ui::Pick(Picker(IDC_RATE_CHANGE_DATE), date);
+        ui::Type(Edit(IDC_NEW_RATE), rate);
+        ui::Click(Button(IDC_SUBMIT_RATE));
+    }
+    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("4.2"));
+    Calculate();
+    for (const auto& [slot, text] : {std::pair{0, "    4.20"}, std::pair{12, "    4.20"}, std::pair{13, "    0.00"},
+                                     std::pair{24, "    0.00"}, std::pair{25, "    6.00"}, std::pair{359, "    6.00"}})
+        EXPECT_EQ(Rates().GetItemText(slot, 1), QString::fromLatin1(text)) << slot;
+    EXPECT_EQ(Schedule().GetItemText(13, 2), QStringLiteral("    0.00")) << "no interest at 0 %";
+
+    // Clear forgets the changes: the next Calculate is at the base rate everywhere.
     Clear();
     Calculate();
-    // Spreadsheet PMT(6%/12, 360, -1000000) = 5995.51.
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 5995.51"));
-    EXPECT_EQ(Rates().GetItemText(359, 1), QStringLiteral("    6.00"));
+    EXPECT_EQ(Rates().GetItemText(13, 1), QStringLiteral("    4.20"));
+    EXPECT_EQ(Rates().GetItemText(359, 1), QStringLiteral("    4.20"));
+}
+
+TEST_F(MainForm, PrepaymentAboveWhatIsOwedPaysItOffAndTheBookingKeepsWhatWasPaid)
+{
+    // 100,000 over 120 months at 4.9 %, 500,000 prepaid with payment 10.
+    EnterLoan(QStringLiteral("100000"), QStringLiteral("120"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
+    BookShorteningPrepayment(QDate(2025, 9, 15), QStringLiteral("500000"));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2025-9-15  9"));
+    Calculate();
+
+    const auto rows = ui::Rows(Schedule());
+    ASSERT_EQ(rows.size(), 10u);
+    const double paid = Dlg().Plan().m_prepay[9];
+    EXPECT_GT(paid, 0.0);
+    EXPECT_LT(paid, 100000.0);
+    EXPECT_EQ(rows[9][8], QString::asprintf("提前还款%.2f元 缩短还款期", paid));
+    EXPECT_EQ(rows[9][4], QStringLiteral("100000.00"));
+    EXPECT_EQ(rows[9][7], QStringLiteral("    0.00"));
+    EXPECT_FALSE(rows[9][5].contains(QLatin1Char('-'))) << "total interest is never negative";
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2025-10-15"));
+    // The 110 months that were left after payment 10 are recorded and shown.
+    EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("110"));
+
+    // The booking holds what was really paid: choosing its date again loads that amount.
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2025, 9, 16));
+    EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QString::asprintf("%.15g", paid));
 }
 
 TEST_F(MainForm, PrepaymentShortensThePlanToTenPayments)
