@@ -786,8 +786,10 @@ const TypedDateCase kTypedDates[] = {
     {"PrepayDateJanuaryWithSlashes", IDC_PREPAY_DATE, "2022/01/05", QDate(2022, 1, 5)},
     {"PrepayDateJanuaryShort", IDC_PREPAY_DATE, "2022/1/5", QDate(2022, 1, 5)},
     {"PrepayDateOctoberThirtyFirst", IDC_PREPAY_DATE, "20231031", QDate(2023, 10, 31)},
+    {"PrepayDateTwoDigitMonthWithSlashes", IDC_PREPAY_DATE, "2023/10/31", QDate(2023, 10, 31)},
     {"RateChangeDateZeroPaddedMonth", IDC_RATE_CHANGE_DATE, "20220620", QDate(2022, 6, 20)},
     {"RateChangeDateJanuaryWithSlashes", IDC_RATE_CHANGE_DATE, "2022/01/05", QDate(2022, 1, 5)},
+    {"RateChangeDateShortParts", IDC_RATE_CHANGE_DATE, "2022/6/2", QDate(2022, 6, 2)},
 };
 
 INSTANTIATE_TEST_SUITE_P(MainForm, TypedDate, ::testing::ValuesIn(kTypedDates),
