@@ -1,13 +1,14 @@
-// Date picker over QDateTimeEdit: local time, short date format, calendar aligned to the right edge.
+// Date picker over QDateTimeEdit: local time, short date format, calendar aligned to the right edge
+// and dropped down by F4 or Alt+Down, dates typed part by part with or without "/".
 #include "DateTimeCtrl.h"
 
 #include <QCalendarWidget>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 
 CDateTimeCtrl::CDateTimeCtrl(QWidget* parent) : QDateTimeEdit(parent)
 {
