@@ -4,11 +4,14 @@
 #include <QIcon>
 
 #include "DialogUnits.h"
+#include "MessageBox.h"
 #include "TessvaleDlg.h"
 
 CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Message boxes are captioned with the executable's base name, which is Qt's default name.
+    // The name of the executable without its extension captions the message boxes; Qt's default
+    // name keeps the extension, so the window system (and a screen reader) is told this one.
+    setApplicationName(AppName());
     setQuitOnLastWindowClosed(false);
 }
 

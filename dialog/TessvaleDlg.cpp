@@ -180,7 +180,8 @@ void CTessvaleDlg::MapMessages()
     MapNotify(Control<QPushButton>(IDC_CALCULATE), &QPushButton::clicked, &CTessvaleDlg::OnCalculate);
     MapNotify(Control<QPushButton>(IDC_SUBMIT_PREPAY), &QPushButton::clicked, &CTessvaleDlg::OnSubmitPrepayment);
     MapNotify(Control<CComboBox>(IDC_PREPAY_MODE), &CComboBox::SelChange, &CTessvaleDlg::OnPrepayModeChanged);
-    MapNotify(Control<QCheckBox>(IDC_AUTO_ADJUST), &QCheckBox::clicked, &CTessvaleDlg::OnAutoAdjustClicked);
+    // The box's state change, not its click: an assistive tool's Toggle ticks it without a click.
+    MapNotify(Control<QCheckBox>(IDC_AUTO_ADJUST), &QCheckBox::stateChanged, &CTessvaleDlg::OnAutoAdjustClicked);
     MapNotify(Control<QPushButton>(IDC_CLEAR), &QPushButton::clicked, &CTessvaleDlg::OnClear);
     MapNotify(Control<CDateTimeCtrl>(IDC_PREPAY_DATE), &CDateTimeCtrl::DateTimeChange, &CTessvaleDlg::OnPrepayDateChanged);
     MapNotify(Control<QPushButton>(IDC_SUBMIT_RATE), &QPushButton::clicked, &CTessvaleDlg::OnSubmitRateChange);
@@ -210,14 +211,38 @@ void CTessvaleDlg::OnChangeLoanAmount()
     // Typing into an edit triggers nothing: values reach the fields only by an exchange.
 }
 
+void CTessvaleDlg::OnOK()
+{
+    // Enter away from a push button calculates, as a click on "计算" does; it never closes the form.
+    Control<QPushButton>(IDC_CALCULATE)->click();
+}
+
+void CTessvaleDlg::RefuseEntry(int editId, const char* message)
+{
+    ShowMessageBox(this, QString::fromUtf8(message), MessageIcon::Exclamation);
+    QLineEdit* edit = Control<QLineEdit>(editId);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void CTessvaleDlg::OnCalculate()
 {
     UpdateData(true);
+    // Values that make no loan are refused before anything changes.
+    if (!(m_loanAmount > 0.0)) {
+        RefuseEntry(IDC_LOAN_AMOUNT, "贷款额必须大于0");
+        return;
+    }
+    if (m_termMonths < 1) {
+        RefuseEntry(IDC_TERM_MONTHS, "还款期至少为1个月");
+        return;
+    }
     if (m_termMonths > MAX_PAYMENTS) {
-        ShowMessageBox(this, QStringLiteral("还款期不能超过360个月"), MessageIcon::Exclamation);
-        QLineEdit* term = Control<QLineEdit>(IDC_TERM_MONTHS);
-        term->setFocus(Qt::OtherFocusReason);
-        term->selectAll();
+        RefuseEntry(IDC_TERM_MONTHS, "还款期不能超过360个月");
+        return;
+    }
+    if (m_annualRate < 0.0) {
+        RefuseEntry(IDC_ANNUAL_RATE, "贷款利率不能为负数");
         return;
     }
     m_plan.PrepareCalculation(m_annualRate);
@@ -250,6 +275,10 @@ void CTessvaleDlg::ShowSlotMessage(const CTime& date, int slot)
 void CTessvaleDlg::OnSubmitPrepayment()
 {
     UpdateData(true);
+    if (m_prepayAmount < 0.0) {
+        RefuseEntry(IDC_PREPAY_AMOUNT, "提前还款额不能为负数");
+        return;
+    }
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     m_plan.BookPrepayment(slot, m_prepayAmount, m_prepayMode, m_reduceMonths, m_autoAdjust);
     ShowSlotMessage(m_prepayDate, slot);
@@ -294,6 +323,10 @@ void CTessvaleDlg::OnAutoAdjustClicked()
 void CTessvaleDlg::OnSubmitRateChange()
 {
     UpdateData(true);
+    if (m_newRate < 0.0) {
+        RefuseEntry(IDC_NEW_RATE, "贷款利率不能为负数");
+        return;
+    }
     const int slot = SlotOfDate(m_rateChangeDate, m_firstPayDate);
     m_plan.BookRateChange(slot, m_termMonths, m_newRate);
     ShowSlotMessage(m_rateChangeDate, slot);

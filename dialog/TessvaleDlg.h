@@ -49,6 +49,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    /// Enter away from a push button: Calculate.
+    void OnOK() override;
     bool OnInitDialog();
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -68,6 +70,8 @@ private:
     template <typename T>
     T* Control(int id) const;
     void ShowSlotMessage(const CTime& date, int slot);
+    /// Tells the user why a value is refused, then puts the focus on its edit with the text selected.
+    void RefuseEntry(int editId, const char* message);
 
     CPlanTable m_plan;
     QWidget* m_lastTabStop = nullptr;

@@ -1,5 +1,5 @@
-// Fuzz target of the data exchange's number and integer scans: any text, compared with the C
-// library's sscanf under the C locale on the same leading characters.
+// Fuzz target of the data exchange's number and integer scans: any text, compared with a grammar of
+// a whole decimal number between blanks and the C library's sscanf under the C locale.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,55 +26,95 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-/// "0x" or "0X" after blanks and a sign: strtod takes the "0" alone where sscanf refuses the text.
-bool StartsWithHexPrefix(const std::string& text)
+std::size_t SkipBlanks(std::string_view text, std::size_t i)
 {
-    std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
         ++i;
+    return i;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    return i;
+}
+
+/// Where a decimal number written in full (sign, digits with an optional point, an optional
+/// exponent with digits) starts and ends in the text, if the text is that number between blanks.
+bool WholeDecimal(std::string_view text, std::size_t& start, std::size_t& end)
+{
+    std::size_t i = start = SkipBlanks(text, 0);
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    return i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
+    const std::size_t intDigits = SkipDigits(text, i) - i;
+    i += intDigits;
+    std::size_t fracDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        fracDigits = SkipDigits(text, i + 1) - (i + 1);
+        i += 1 + fracDigits;
+    }
+    if (intDigits + fracDigits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        const std::size_t expDigits = SkipDigits(text, j) - j;
+        if (expDigits == 0)
+            return false;
+        i = j + expDigits;
+    }
+    end = i;
+    return SkipBlanks(text, i) == text.size();
+}
+
+/// The same for an integer: sign and decimal digits between blanks.
+bool WholeInteger(std::string_view text, std::size_t& start, std::size_t& end)
+{
+    std::size_t i = start = SkipBlanks(text, 0);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    end = SkipDigits(text, i);
+    return end > i && SkipBlanks(text, end) == text.size();
 }
 
 void CheckNumber(std::string_view text)
 {
     double ours = 0;
     const bool weAccept = ScanNumber(text, ours);
-    // The reference reads the same first characters, up to a NUL as a C string does.
+    // The reference: the text is one decimal number written in full between blanks, which lies
+    // within the characters the scan looks at, and the C library reads it as a finite value.
+    std::size_t start = 0, end = 0;
+    const bool whole = WholeDecimal(text, start, end) && end <= NUMBER_SCAN_LEN;
     const std::string head(text.substr(0, NUMBER_SCAN_LEN));
     double reference = 0;
-    const bool referenceAccepts = std::sscanf(head.c_str(), "%lf", &reference) == 1;
+    const bool referenceAccepts = whole && std::sscanf(head.c_str(), "%lf", &reference) == 1 && std::isfinite(reference);
 
-    if (weAccept)
+    FUZZ_CHECK(weAccept == referenceAccepts);
+    if (weAccept) {
         FUZZ_CHECK(std::isfinite(ours));
-    if (weAccept && referenceAccepts)
         FUZZ_CHECK(SameBits(ours, reference));
-    // A finite number that the C library reads is read by us too.
-    if (referenceAccepts && std::isfinite(reference))
-        FUZZ_CHECK(weAccept);
-    // And nothing else, apart from the hex prefix that strtod reads as 0.
-    if (weAccept && !referenceAccepts)
-        FUZZ_CHECK(ours == 0.0 && StartsWithHexPrefix(head.c_str()));
+    }
 }
 
 void CheckInteger(std::string_view text)
 {
     int ours = 0;
     const bool weAccept = ScanInteger(text, ours);
+    std::size_t start = 0, end = 0;
+    const bool whole = WholeInteger(text, start, end) && end <= INTEGER_SCAN_LEN;
     const std::string head(text.substr(0, INTEGER_SCAN_LEN));
-    int reference = 0;
-    const bool referenceAccepts = std::sscanf(head.c_str(), "%d", &reference) == 1;
-    // sscanf's "%d" wraps values outside 32 bits; "%lld" tells what the text really says (it stops
-    // at the limits of 64 bits, which lie outside 32 bits all the same).
+    // "%lld" tells what the text really says (it stops at the limits of 64 bits, which lie outside
+    // 32 bits all the same).
     long long wide = 0;
-    const bool wideAccepts = std::sscanf(head.c_str(), "%lld", &wide) == 1;
-    FUZZ_CHECK(wideAccepts == referenceAccepts);
+    const bool wideAccepts = whole && std::sscanf(head.c_str(), "%lld", &wide) == 1;
+    FUZZ_CHECK(wideAccepts == whole);
     const bool fits = wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max();
 
-    FUZZ_CHECK(weAccept == (referenceAccepts && fits));
+    FUZZ_CHECK(weAccept == (whole && fits));
     if (weAccept)
-        FUZZ_CHECK(ours == reference && ours == wide);
+        FUZZ_CHECK(ours == wide);
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ void CComboBox::SetCurSel(int index)
         lineEdit()->setCursorPosition(0);
         m_curSel = index;
     } else {
+        // No item selected; only -1 also empties the text part, an index beyond the list keeps it.
+        const QString text = index == -1 ? QString() : currentText();
         setCurrentIndex(-1);
-        setEditText(QString());
+        setEditText(text);
         m_curSel = -1;
     }
 }

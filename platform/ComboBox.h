@@ -10,8 +10,8 @@ public:
 
     /// Index of the selected item, or -1 when none is (the user typed into the text part).
     int GetCurSel() const { return m_curSel; }
-    /// Selects the item with that index; -1 or an index beyond the list selects none and empties
-    /// the text part. Sends no notification.
+    /// Selects the item with that index; -1 or an index beyond the list selects none, and -1 also
+    /// empties the text part (any other index keeps the text shown). Sends no notification.
     void SetCurSel(int index);
 
 signals:

@@ -33,17 +33,11 @@ void FailEdit(CDataExchange* pDX, QLineEdit* edit, const char* message)
     pDX->Fail();
 }
 
-/// The first characters of an edit's text as the C library would see them.
-std::string ScanText(const QLineEdit* edit, std::size_t length)
-{
-    return edit->text().left(static_cast<qsizetype>(length)).toUtf8().toStdString();
-}
-
-/// A value written with its format, or read with its scan of the text's first `scanLength`
-/// characters; a failed scan tells the user and ends the exchange.
+/// A value written with its format, or read with its scan of the edit's whole text; a failed scan
+/// tells the user and ends the exchange.
 template <typename T>
 void ExchangeScanned(CDataExchange* pDX, QLineEdit* edit, T& value, std::string (*format)(T),
-                     bool (*scan)(std::string_view, T&), std::size_t scanLength, const char* message)
+                     bool (*scan)(std::string_view, T&), const char* message)
 {
     if (!pDX->Active() || !edit)
         return;
@@ -52,7 +46,7 @@ void ExchangeScanned(CDataExchange* pDX, QLineEdit* edit, T& value, std::string 
         return;
     }
     T scanned{};
-    if (!scan(ScanText(edit, scanLength), scanned)) {
+    if (!scan(edit->text().toUtf8().toStdString(), scanned)) {
         FailEdit(pDX, edit, message);
         return;
     }
@@ -63,12 +57,12 @@ void ExchangeScanned(CDataExchange* pDX, QLineEdit* edit, T& value, std::string 
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value)
 {
-    ExchangeScanned(pDX, edit, value, FormatNumber, ScanNumber, NUMBER_SCAN_LEN, "Please enter a number.");
+    ExchangeScanned(pDX, edit, value, FormatNumber, ScanNumber, "Please enter a number.");
 }
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, int& value)
 {
-    ExchangeScanned(pDX, edit, value, FormatInteger, ScanInteger, INTEGER_SCAN_LEN, "Please enter an integer.");
+    ExchangeScanned(pDX, edit, value, FormatInteger, ScanInteger, "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, QString& value)

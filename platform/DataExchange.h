@@ -54,13 +54,14 @@ private:
     bool m_failed = false;
 };
 
-/// Number: "%.15g" out; a "%lf"-like scan in, "Please enter a number." when it fails.
+/// Number: "%.15g" out; in, the whole text must be one number, else "Please enter a number.".
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value);
-/// Integer: "%d" out; a "%d"-like scan in, "Please enter an integer." when it fails.
+/// Integer: "%d" out; in, the whole text must be one integer, else "Please enter an integer.".
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, int& value);
 /// Text, whole, in both directions.
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, QString& value);
-/// Selection index; -1 is no selected item.
+/// Selection index; -1 is no selected item. Written, -1 also empties the text part, while an index
+/// beyond the list selects nothing but keeps the text.
 void DDX_CBIndex(CDataExchange* pDX, CComboBox* combo, int& index);
 /// Local date and time of day; a date before 1900 reads as the epoch.
 void DDX_DateTimeCtrl(CDataExchange* pDX, CDateTimeCtrl* picker, CTime& value);

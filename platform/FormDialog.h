@@ -19,7 +19,8 @@ public:
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX) = 0;
-    /// Enter outside a push button: a full exchange, and the dialog closes only if it succeeded.
+    /// Enter outside a push button (not inside an open drop-down or calendar, which take it
+    /// themselves): by default a full exchange, and the dialog closes only if it succeeded.
     virtual void OnOK();
     /// Esc and the close box: closes at once, without an exchange.
     virtual void OnCancel();

@@ -2,11 +2,24 @@
 #include "MessageBox.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+
+QString AppNameOf(const QString& startedAs)
+{
+    QString name = QFileInfo(startedAs).fileName();
+    // Only the last extension goes; a name that is nothing but an extension (".bin") stays whole.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
 
 QString AppName()
 {
-    return QCoreApplication::applicationName();
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString name = arguments.isEmpty() ? QString() : AppNameOf(arguments.first());
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon)

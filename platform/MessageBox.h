@@ -10,5 +10,8 @@ enum class MessageIcon { None, Exclamation };
 /// Shows a modal box with the text and one OK button and waits until it is closed.
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon = MessageIcon::None);
 
-/// The application's name: the executable's file name without extension.
+/// The application's name: the file name the executable was started as (its first argument),
+/// without its last extension: "Tessvale.bin" is "Tessvale".
 QString AppName();
+/// The same name for a given path of the executable.
+QString AppNameOf(const QString& startedAs);

@@ -23,6 +23,12 @@ std::string_view SkipBlanks(std::string_view text)
     return text.substr(i);
 }
 
+/// True when nothing but blanks is left: the number was the whole text.
+bool OnlyBlanks(std::string_view rest)
+{
+    return SkipBlanks(rest).empty();
+}
+
 locale_t CLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -33,12 +39,18 @@ locale_t CLocale()
 
 bool ScanNumber(std::string_view text, double& value)
 {
-    // strtod needs a terminated string; the scan never looks past its first 399 characters.
+    // strtod needs a terminated string; the number must lie in the first 399 characters.
     const std::string buffer(text.substr(0, NUMBER_SCAN_LEN));
+    std::string_view digits = SkipBlanks(buffer);
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+        digits.remove_prefix(1);
+    // strtod also reads hexadecimal ("0x10" as 16), which nobody means in a loan form.
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        return false;
     const char* start = buffer.c_str();
     char* end = nullptr;
     const double parsed = strtod_l(start, &end, CLocale());
-    if (end == start || !std::isfinite(parsed))
+    if (end == start || !std::isfinite(parsed) || !OnlyBlanks(text.substr(end - start)))
         return false;
     value = parsed;
     return true;
@@ -47,10 +59,13 @@ bool ScanNumber(std::string_view text, double& value)
 bool ScanInteger(std::string_view text, int& value)
 {
     std::string_view rest = SkipBlanks(text.substr(0, INTEGER_SCAN_LEN));
+    const std::size_t start = text.size() - SkipBlanks(text).size();
     bool negative = false;
+    std::size_t sign = 0;
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
         negative = rest[0] == '-';
         rest.remove_prefix(1);
+        sign = 1;
     }
     std::int64_t magnitude = 0;
     std::size_t digits = 0;
@@ -60,7 +75,7 @@ bool ScanInteger(std::string_view text, int& value)
             return false;
         ++digits;
     }
-    if (digits == 0)
+    if (digits == 0 || !OnlyBlanks(text.substr(start + sign + digits)))
         return false;
     const std::int64_t signedValue = negative ? -magnitude : magnitude;
     if (signedValue > 2147483647LL)

@@ -160,6 +160,7 @@ TEST_F(AboutTest, FormTakesNoInputWhileTheBoxIsOpen)
 {
     QPushButton* calculate = ui::Find<QPushButton>(dlg, IDC_CALCULATE);
     QLineEdit* loan = Edit(IDC_LOAN_AMOUNT);
+    Edit(IDC_TERM_MONTHS)->setText("12");
     loan->setFocus(Qt::TabFocusReason);
     loan->end(false);
     auto clickAndType = [&] {
@@ -178,7 +179,7 @@ TEST_F(AboutTest, FormTakesNoInputWhileTheBoxIsOpen)
     EXPECT_EQ(lastPayDateWhileOpen, "");
     EXPECT_EQ(loanWhileOpen, "0");
 
-    // Control: a term of 0 gives the month before the first payment as the last payment date.
+    // Control: the loan of 7 typed now is calculated over the 12 months.
     ASSERT_TRUE(ui::Reactivate(dlg));
     loan->setFocus(Qt::TabFocusReason);
     loan->end(false);

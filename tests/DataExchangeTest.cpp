@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_P(ExchangeReads, TheLeadingNumberAndWritesItBack)
+TEST_P(ExchangeReads, TheWholeTextAsANumberAndWritesItBack)
 {
     const ReadCase& c = GetParam();
     ui::Type(Edit(c.id), QString::fromUtf8(c.text));
@@ -73,19 +73,17 @@ TEST_P(ExchangeReads, TheLeadingNumberAndWritesItBack)
 }
 
 const ReadCase kReadCases[] = {
-    {"TextAfterTheTerm", IDC_TERM_MONTHS, "12abc", 12, "12"},
+    {"BlanksAroundTheTerm", IDC_TERM_MONTHS, " 12  ", 12, "12"},
     {"BlankThenExponent", IDC_LOAN_AMOUNT, " 3.5e2", 350, "350"},
-    {"DecimalsInAnIntegerEdit", IDC_REDUCE_MONTHS, "7.9", 7, "7"},
+    {"BlanksAroundTheAmount", IDC_PREPAY_AMOUNT, "  250000  ", 250000, "250000"},
     {"NegativeTerm", IDC_TERM_MONTHS, "-5", -5, "-5"},
     {"SmallestInteger", IDC_TERM_MONTHS, "-2147483648", -2147483648.0, "-2147483648"},
-    {"CommaEndsTheRate", IDC_ANNUAL_RATE, "4,9", 4, "4"},
     {"FullStopWhateverTheLocale", IDC_NEW_RATE, "5.94", 5.94, "5.94"},
     {"FifteenSignificantDigits", IDC_PREPAY_AMOUNT, "0.33333333333333333333", 0.33333333333333333333,
      "0.333333333333333"},
     {"TrailingZerosDropped", IDC_LOAN_AMOUNT, "1000000.000", 1000000, "1000000"},
     {"LargeAmountInExponentForm", IDC_LOAN_AMOUNT, "12345678901234567", 12345678901234567.0,
      "1.23456789012346e+16"},
-    {"HanTextAfterTheNumber", IDC_LOAN_AMOUNT, "50万", 50, "50"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeReads, ::testing::ValuesIn(kReadCases),
@@ -115,9 +113,11 @@ TEST_F(Exchange, FullStopUnderADecimalCommaLocale)
     Dlg().UpdateData(false);
     std::setlocale(LC_ALL, previous.c_str());
 
-    EXPECT_TRUE(read);
+    EXPECT_FALSE(read) << "a decimal comma is no number, whatever the locale";
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
     EXPECT_EQ(Dlg().m_annualRate, 5.94);
-    EXPECT_EQ(Dlg().m_newRate, 3.0) << "a comma ends the number";
+    EXPECT_EQ(Dlg().m_newRate, 0.0);
     EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("5.94"));
     EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("1234.5"));
 }
@@ -213,7 +213,11 @@ protected:
         ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("44"));
         Picker(IDC_PREPAY_DATE)->SetTime(CTime(n.prepayDate));
         Combo(IDC_PREPAY_MODE)->SetCurSel(n.prepayMode);
-        Check()->setChecked(true);
+        {
+            // Ticking the box reads the form; here it must only show the new state.
+            const QSignalBlocker quiet(Check());
+            Check()->setChecked(true);
+        }
         ui::Type(Edit(IDC_REDUCE_MONTHS), QStringLiteral("9"));
         Picker(IDC_RATE_CHANGE_DATE)->SetTime(CTime(n.rateChangeDate));
         ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("5.5"));
@@ -263,6 +267,18 @@ const FailCase kFailCases[] = {
     {"MonthsStartingWithAPoint", IDC_REDUCE_MONTHS, 10, ".5", kInteger},
     {"CommaFirstNewRate", IDC_NEW_RATE, 12, ",5", kNumber},
     {"FullWidthDigitsNewRate", IDC_NEW_RATE, 12, "５", kNumber},
+    // Text after the number: refused, never read as the number before it.
+    {"ThousandsSeparatorsInTheLoan", IDC_LOAN_AMOUNT, 0, "1,000,000", kNumber},
+    {"HanUnitAfterTheLoan", IDC_LOAN_AMOUNT, 0, "100万", kNumber},
+    {"HexadecimalLoan", IDC_LOAN_AMOUNT, 0, "0x10", kNumber},
+    {"HanUnitAfterTheTerm", IDC_TERM_MONTHS, 1, "12个月", kInteger},
+    {"LettersAfterTheTerm", IDC_TERM_MONTHS, 1, "12abc", kInteger},
+    {"HexadecimalTerm", IDC_TERM_MONTHS, 1, "0x10", kInteger},
+    {"PercentSignAfterTheRate", IDC_ANNUAL_RATE, 2, "4.9%", kNumber},
+    {"DecimalCommaInTheRate", IDC_ANNUAL_RATE, 2, "4,9", kNumber},
+    {"HexPrefixAloneAsPrepayment", IDC_PREPAY_AMOUNT, 6, "0x", kNumber},
+    {"DecimalsInTheMonths", IDC_REDUCE_MONTHS, 10, "7.9", kInteger},
+    {"PercentSignAfterTheNewRate", IDC_NEW_RATE, 12, "3.5 %", kNumber},
 };
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeFails, ::testing::ValuesIn(kFailCases),
@@ -353,15 +369,36 @@ TEST_F(Exchange, LeavingAComboBoxWithAnItemsTextTypedSelectsNothing)
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金")) << "the typed text stays";
 }
 
-TEST_F(Exchange, IndexWithoutAnItemSelectsNoneAndEmptiesTheText)
+TEST_F(Exchange, IndexWithoutAnItemSelectsNoneAndOnlyMinusOneEmptiesTheText)
 {
-    for (int index : {-1, 2, 99}) {
-        Dlg().m_repayMethod = index;
+    struct Case {
+        int index;
+        const char* shownBefore;  // what the text part shows when the index is written
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {-1, "等额本息", ""},
+        {2, "等额本息", "等额本息"},  // just past the last item
+        {99, "等额本金", "等额本金"},
+        {-2, "等额本息", "等额本息"},
+        {2, "typed text", "typed text"},
+        {-1, "typed text", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index << " over \"" << c.shownBefore << "\"");
+        const QString before = QString::fromUtf8(c.shownBefore);
+        const int item = Combo(IDC_REPAY_METHOD)->findText(before);
+        if (item >= 0)
+            ui::Choose(Combo(IDC_REPAY_METHOD), item);
+        else
+            ui::Type(Combo(IDC_REPAY_METHOD), before);
+        Dlg().m_repayMethod = c.index;
         Dlg().UpdateData(false);
-        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1) << index;
-        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString()) << index;
+        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
+        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentIndex(), -1);
+        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString::fromUtf8(c.shownAfter));
         Dlg().UpdateData(true);
-        EXPECT_EQ(Dlg().m_repayMethod, -1) << index;
+        EXPECT_EQ(Dlg().m_repayMethod, -1);
     }
     Dlg().m_repayMethod = 1;
     Dlg().UpdateData(false);

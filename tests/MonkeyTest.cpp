@@ -191,8 +191,7 @@ public:
         if (m_expectBox && m_answerer.Last().text != m_expectedBoxText)
             return Fail("last message box was \"" + m_answerer.Last().text.toStdString() + "\", expected \"" +
                         m_expectedBoxText.toStdString() + "\"");
-        if (m_dlg.m_termMonths <= MAX_PAYMENTS && m_lastAction == IDC_CALCULATE &&
-            ui::Find<QLineEdit>(m_dlg, IDC_LAST_PAY_DATE)->text() != Q(m_expectedLastPayDate))
+        if (m_calculated && ui::Find<QLineEdit>(m_dlg, IDC_LAST_PAY_DATE)->text() != Q(m_expectedLastPayDate))
             return Fail("edit 1009 shows " + ui::Find<QLineEdit>(m_dlg, IDC_LAST_PAY_DATE)->text().toStdString() +
                         ", the last payment date is " + m_expectedLastPayDate);
         return true;
@@ -278,7 +277,7 @@ private:
     void Act(CPlanTable& expected, unsigned& refreshed)
     {
         m_expectBox = false;
-        m_lastAction = 0;
+        m_calculated = false;
         const int kind = Pick(100);
         if (kind < 30) {
             const int id = PickOf(kEdits);
@@ -313,7 +312,7 @@ private:
             Note("show tab " + std::to_string(tab));
             m_dlg.m_resultSheet.setCurrentIndex(tab);
         } else {
-            PressKey();
+            PressKey(expected, refreshed);
         }
     }
 
@@ -321,7 +320,6 @@ private:
     /// fields it read.
     void Press(int id, CPlanTable& expected, unsigned& refreshed)
     {
-        m_lastAction = id;
         auto* button = ui::Find<QPushButton>(m_dlg, id);
         if (Pick(4) == 0) {
             Note("key Enter on button " + std::to_string(id));
@@ -331,26 +329,43 @@ private:
             Note("press button " + std::to_string(id));
             ui::Click(button);
         }
+        ExpectCommand(id, expected, refreshed);
+    }
+
+    /// What the command of a button must have done, from the fields it read.
+    void ExpectCommand(int id, CPlanTable& expected, unsigned& refreshed)
+    {
         const CTessvaleDlg& d = m_dlg;
         switch (id) {
-        case IDC_CALCULATE:
-            if (d.m_termMonths > MAX_PAYMENTS) {
-                m_expectBox = true;
-                m_expectedBoxText = QStringLiteral("还款期不能超过360个月");
+        case IDC_CALCULATE: {
+            // Values that make no loan are refused, in this order, and nothing changes.
+            const char* refusal = !(d.m_loanAmount > 0.0)         ? "贷款额必须大于0"
+                                  : d.m_termMonths < 1            ? "还款期至少为1个月"
+                                  : d.m_termMonths > MAX_PAYMENTS ? "还款期不能超过360个月"
+                                  : d.m_annualRate < 0.0          ? "贷款利率不能为负数"
+                                                                  : nullptr;
+            if (refusal) {
+                ExpectRefusal(refusal);
                 break;
             }
             ++m_calculations;
+            m_calculated = true;
             expected.PrepareCalculation(d.m_annualRate);
             m_expectedLastPayDate = ComputeLastPayDate(
                 d.m_firstPayDate, d.m_repayMethod == 0 ? expected.ComputeEqualPrincipal(d.m_loanAmount, d.m_termMonths)
                                                        : expected.ComputeEqualInstallment(d.m_loanAmount, d.m_termMonths));
             refreshed = kSchedule | kRate;
             break;
+        }
         case IDC_CLEAR:
             expected.Clear();
             refreshed = kRate | kPrepay;
             break;
         case IDC_SUBMIT_PREPAY: {
+            if (d.m_prepayAmount < 0.0) {
+                ExpectRefusal("提前还款额不能为负数");
+                break;
+            }
             const int slot = SlotOfDate(d.m_prepayDate, d.m_firstPayDate);
             expected.BookPrepayment(slot, d.m_prepayAmount, d.m_prepayMode, d.m_reduceMonths, d.m_autoAdjust);
             ExpectSlotBox(d.m_prepayDate, slot);
@@ -358,6 +373,10 @@ private:
             break;
         }
         default: {
+            if (d.m_newRate < 0.0) {
+                ExpectRefusal("贷款利率不能为负数");
+                break;
+            }
             const int slot = SlotOfDate(d.m_rateChangeDate, d.m_firstPayDate);
             expected.BookRateChange(slot, d.m_termMonths, d.m_newRate);
             ExpectSlotBox(d.m_rateChangeDate, slot);
@@ -365,6 +384,12 @@ private:
             break;
         }
         }
+    }
+
+    void ExpectRefusal(const char* message)
+    {
+        m_expectBox = true;
+        m_expectedBoxText = QString::fromUtf8(message);
     }
 
     void ExpectSlotBox(const CTime& date, int slot)
@@ -395,16 +420,18 @@ private:
         Note("keys " + keys + "in date picker " + std::to_string(id));
     }
 
-    /// Enter, Esc, F1 or Tab on an edit or a date picker: Enter may close the form (it is shown
-    /// again), F1 shows a box.
-    void PressKey()
+    /// Enter, Esc, F1 or Tab on an edit or a date picker: Enter calculates, Esc closes the form (it
+    /// is shown again), F1 shows a box.
+    void PressKey(CPlanTable& expected, unsigned& refreshed)
     {
         static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Tab, Qt::Key_Backtab};
         const Qt::Key key = PickOf(kKeys);
         QWidget* target = ui::Find<QWidget>(m_dlg, Pick(2) == 0 ? PickOf(kEdits) : PickOf(kPickers));
         Note("key " + QKeySequence(key).toString().toStdString() + " on control " + target->objectName().toStdString());
         target->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(target, key);
+        QTest::keyClick(target, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            ExpectCommand(IDC_CALCULATE, expected, refreshed);
     }
 
     bool CheckList(const CListCtrl& list, bool refreshed, const ListWatch& watch, long changesBefore,
@@ -436,7 +463,7 @@ private:
     std::string m_failure;
     bool m_expectBox = false;
     QString m_expectedBoxText;
-    int m_lastAction = 0;
+    bool m_calculated = false;  // the last action calculated a plan
     std::string m_expectedLastPayDate;
     int m_calculations = 0;
 };

@@ -1,5 +1,5 @@
-// Tests of the exchange's text conversions: "%lf"- and "%d"-like scans and the 15-digit "%g" form,
-// in the C locale and again under a locale whose decimal separator is a comma.
+// Tests of the exchange's text conversions: scans of a whole text as one number or integer and the
+// 15-digit "%g" form, in the C locale and again under a locale whose decimal separator is a comma.
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +43,28 @@ const NumberCase kNumberCases[] = {
     {"Decimal", "4.9", 4.9},
     {"Negative", "-12.5", -12.5},
     {"ExplicitPlus", "+7", 7.0},
-    {"TrailingTextIgnored", "12abc", 12.0},
     {"LeadingBlankAndExponent", " 3.5e2", 350.0},
     {"LeadingTabsAndNewlines", "\t\n\v\f\r 8", 8.0},
     {"TrailingBlank", "5 ", 5.0},
-    {"SecondNumberIgnored", "1 2", 1.0},
-    {"CommaEndsTheNumber", "3,75", 3.0},
+    {"BlanksAround", " \t4.9 \t", 4.9},
     {"LeadingDecimalPoint", ".5", 0.5},
     {"TrailingDecimalPoint", "5.", 5.0},
-    {"IncompleteExponentIgnored", "2e", 2.0},
-    {"HexadecimalAsScanfReadsIt", "0x10", 16.0},
+    // The whole text must be the number: what follows it is refused, not ignored.
+    {"TrailingLetters", "12abc", std::nullopt},
+    {"ThousandsSeparators", "1,000,000", std::nullopt},
+    {"CommaDecimalAfterDigits", "3,75", std::nullopt},
+    {"PercentSign", "4.9%", std::nullopt},
+    {"HanUnit", "100万", std::nullopt},
+    {"SecondNumber", "1 2", std::nullopt},
+    {"IncompleteExponent", "2e", std::nullopt},
+    {"SignAfterTheNumber", "5-", std::nullopt},
+    {"FullWidthBlankAfter", "5\u3000", std::nullopt},
+    // Hexadecimal, which strtod would read, is no number here.
+    {"Hexadecimal", "0x10", std::nullopt},
+    {"HexadecimalUpperCase", " -0X1A", std::nullopt},
+    {"HexadecimalFloat", "0x1p3", std::nullopt},
+    {"HexPrefixAlone", "0x", std::nullopt},
+    {"ZeroThenLetterX", "0 x", std::nullopt},
     {"TinyValueUnderflowsToSubnormal", "4.9e-324", 4.9e-324},
     {"LargestFinite", "1.7976931348623157e308", 1.7976931348623157e308},
     {"NegativeZero", "-0", -0.0},
@@ -72,7 +84,9 @@ const NumberCase kNumberCases[] = {
     // Only the first 399 characters are looked at.
     {"DigitAt399", Blanks(398) + "7", 7.0},
     {"DigitPast399", Blanks(399) + "7", std::nullopt},
-    {"NumberCutAt399", Blanks(397) + "123", 12.0},
+    {"BlanksPast399AfterTheNumber", "7" + Blanks(600), 7.0},
+    // A number that runs past the 399th character is not cut short: the text goes on after it.
+    {"NumberRunningPast399", Blanks(397) + "123", std::nullopt},
 };
 
 const IntegerCase kIntegerCases[] = {
@@ -80,10 +94,16 @@ const IntegerCase kIntegerCases[] = {
     {"Zero", "0", 0},
     {"Negative", "-12", -12},
     {"ExplicitPlus", "+12", 12},
-    {"TrailingTextIgnored", "12abc", 12},
-    {"DecimalPartIgnored", "7.9", 7},
-    {"ExponentIgnored", " 3.5e2", 3},
     {"LeadingBlanks", " \t 42", 42},
+    {"BlanksAround", "  12 \t", 12},
+    {"TrailingLetters", "12abc", std::nullopt},
+    {"HanUnit", "12个月", std::nullopt},
+    {"DecimalPart", "7.9", std::nullopt},
+    {"Exponent", " 3.5e2", std::nullopt},
+    {"ThousandsSeparator", "1,000", std::nullopt},
+    {"Hexadecimal", "0x10", std::nullopt},
+    {"HexPrefixAlone", "0x", std::nullopt},
+    {"SecondNumber", "1 2", std::nullopt},
     {"LeadingZeros", "0000000000000000000000000000042", 42},
     {"Largest", "2147483647", 2147483647},
     {"Smallest", "-2147483648", -2147483647 - 1},
@@ -101,7 +121,8 @@ const IntegerCase kIntegerCases[] = {
     // Only the first 63 characters are looked at.
     {"DigitAt63", Blanks(62) + "5", 5},
     {"DigitPast63", Blanks(63) + "5", std::nullopt},
-    {"NumberCutAt63", Blanks(61) + "123", 12},
+    {"BlanksPast63AfterTheNumber", "5" + Blanks(100), 5},
+    {"NumberRunningPast63", Blanks(61) + "123", std::nullopt},
 };
 
 const FormatCase kFormatCases[] = {

@@ -3,7 +3,9 @@
 // edit 1015 read-only and check box 1017 enabled.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <functional>
 
 #include "PlanTable.h"
 #include "Resource.h"
@@ -430,6 +432,70 @@ TEST(PrepaymentEntry, RulesThroughHandlingChoicesAndCheckBoxClicks)
     ui::Click(form.AutoAdjust());
     EXPECT_EQ(form.dlg.m_reduceMonths, 6);
     EXPECT_EQ(form.dlg.m_autoAdjust, 1);
+}
+
+// Every way of ticking 自动调整还款期 runs its handler once, and only once: with an unreadable new
+// rate (the last control of the exchange) each run of the handler shows one exchange message, and
+// the handler sets edit 1015 from the state it read.
+TEST(PrepaymentEntry, EveryWayOfTickingTheBoxRunsTheHandlerOnce)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QCheckBox*)> tick;
+    };
+    const auto accessibleAction = [](QString action) {
+        return [action](QCheckBox* box) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(iface, nullptr);
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            ASSERT_NE(actions, nullptr);
+            ASSERT_TRUE(actions->actionNames().contains(action)) << actions->actionNames().join(',').toStdString();
+            actions->doAction(action);
+        };
+    };
+    const Way ways[] = {
+        {"mouse", [](QCheckBox* box) { ui::Click(box); }},
+        {"Space", [](QCheckBox* box) {
+             box->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(box, Qt::Key_Space);
+         }},
+        // What an assistive tool offers for a check box: Toggle, which ticks it without a click.
+        {"accessible Toggle", accessibleAction(QAccessibleActionInterface::toggleAction())},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Form form;
+        ui::Type(form.Edit(IDC_NEW_RATE), "x");
+        ui::BoxAnswerer answerer;
+        ASSERT_FALSE(form.AutoAdjust()->isChecked());
+        ASSERT_FALSE(form.ReduceMonths()->isReadOnly());
+
+        way.tick(form.AutoAdjust());
+        ASSERT_TRUE(form.AutoAdjust()->isChecked());
+        EXPECT_EQ(answerer.Count(), 1) << "the handler ran once";
+        EXPECT_EQ(form.dlg.m_autoAdjust, 1);
+        EXPECT_TRUE(form.ReduceMonths()->isReadOnly());
+
+        way.tick(form.AutoAdjust());
+        ASSERT_FALSE(form.AutoAdjust()->isChecked());
+        EXPECT_EQ(answerer.Count(), 2);
+        EXPECT_EQ(form.dlg.m_autoAdjust, 0);
+        EXPECT_FALSE(form.ReduceMonths()->isReadOnly());
+        for (const ui::ShownBox& box : answerer.Boxes())
+            EXPECT_EQ(box.text, "Please enter a number.");
+    }
+}
+
+// A disabled check box (handling "减少月还款额") takes no Toggle either.
+TEST(PrepaymentEntry, DisabledBoxTakesNoToggle)
+{
+    Form form;
+    ui::Choose(form.Combo(IDC_PREPAY_MODE), 1);
+    ASSERT_FALSE(form.AutoAdjust()->isEnabled());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form.AutoAdjust());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(form.AutoAdjust()->isChecked());
+    EXPECT_EQ(form.dlg.m_autoAdjust, 0);
 }
 
 // After a date change to an empty slot the handling box has no selection; the amount submitted then

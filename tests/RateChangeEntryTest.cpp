@@ -185,15 +185,15 @@ TEST(RateChangeEntry, ListIsRefilledAfterTheBoxCloses)
     EXPECT_EQ(whileOpen, QStringList());
     EXPECT_EQ(form.RateTexts(), RateList(12, 0, 7, 3));
 
-    // A longer term typed meanwhile (with trailing text, which the scan ignores) and a date that
-    // writes nothing: the list is refilled for the new term all the same.
-    ui::Type(form.Edit(IDC_TERM_MONTHS), "14 months");
+    // A longer term typed meanwhile (between blanks, which the scan allows) and a date that writes
+    // nothing: the list is refilled for the new term all the same.
+    ui::Type(form.Edit(IDC_TERM_MONTHS), " 14 ");
     form.ChangeRate(QDate(2010, 5, 19), "9", [&](QMessageBox*) { whileOpen = form.RateTexts(); });
     EXPECT_EQ(whileOpen, RateList(12, 0, 7, 3));
     // The change was booked under a term of 12: slots 12 and 13 kept their 0.
     EXPECT_EQ(form.RateTexts(), RateList(12, 0, 7, 3) + QStringList({"    0.00", "    0.00"}));
     EXPECT_EQ(form.dlg.m_termMonths, 14);
-    EXPECT_EQ(form.Edit(IDC_TERM_MONTHS)->text(), "14 months");
+    EXPECT_EQ(form.Edit(IDC_TERM_MONTHS)->text(), " 14 ");
 }
 
 // A term above 360 is accepted by the form; a rate change then writes up to slot 359 and never

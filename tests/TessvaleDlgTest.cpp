@@ -13,9 +13,11 @@
 #include <QTabBar>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
+#include "MessageBox.h"
 #include "Resource.h"
 #include "UiTestSupport.h"
 
@@ -221,48 +223,6 @@ TEST_F(MainForm, MethodTypedIntoTheBoxCalculatesByEqualInstallment)
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
 }
 
-struct TermCase {
-    const char* name;
-    const char* term;
-    const char* lastPayDate;  // first payment 2024-03-15
-};
-
-void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
-
-class CalculateEmptyTerm : public MainForm, public ::testing::WithParamInterface<TermCase> {};
-
-TEST_P(CalculateEmptyTerm, EmptiesScheduleAndRateListsAndMovesTheLastDateBack)
-{
-    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
-    Calculate();
-    ASSERT_EQ(Schedule().GetItemCount(), 12);
-    ASSERT_EQ(Rates().GetItemCount(), 12);
-
-    ui::Type(Edit(IDC_TERM_MONTHS), QString::fromUtf8(GetParam().term));
-    Calculate();
-    EXPECT_EQ(m_boxes.Count(), 0);
-    EXPECT_EQ(Schedule().GetItemCount(), 0);
-    EXPECT_EQ(Rates().GetItemCount(), 0);
-    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QString::fromUtf8(GetParam().lastPayDate));
-}
-
-const TermCase kEmptyTerms[] = {
-    {"Zero", "0", "2024-02-15"},
-    {"Negative", "-8", "2023-06-15"},
-};
-
-INSTANTIATE_TEST_SUITE_P(MainForm, CalculateEmptyTerm, ::testing::ValuesIn(kEmptyTerms),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MainForm, ZeroLoanWithARateListsNoPaymentsButEveryRate)
-{
-    EnterLoan(QStringLiteral("0"), QStringLiteral("24"), QStringLiteral("5"), 1, QDate(2024, 3, 15));
-    Calculate();
-    EXPECT_EQ(Schedule().GetItemCount(), 0);
-    EXPECT_EQ(Rates().GetItemCount(), 24);
-    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2026-02-15"));
-}
-
 TEST_F(MainForm, EditedBaseRateReachesThePlanAtTheNextCalculate)
 {
     EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
@@ -427,93 +387,320 @@ TEST_F(MainForm, ClearKeepsTheScheduleEmptiesBookingsZeroesRatesAndUndoesEdits)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Terms above 360
+// Values that make no loan
 
-TEST_F(MainForm, TermAbove360IsRefusedAndChangesNothing)
+/// What the form shows, control by control, to tell that a refusal changed nothing on it.
+QStringList FormState(CTessvaleDlg& dlg)
 {
-    EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
+    QStringList state;
+    for (int id : {IDC_LOAN_AMOUNT, IDC_TERM_MONTHS, IDC_ANNUAL_RATE, IDC_LAST_PAY_DATE, IDC_PREPAY_AMOUNT,
+                   IDC_REDUCE_MONTHS, IDC_NEW_RATE}) {
+        QLineEdit* edit = ui::Find<QLineEdit>(dlg, id);
+        state.append(QStringLiteral("%1:%2%3").arg(id).arg(edit->text(), edit->isReadOnly() ? "(ro)" : ""));
+    }
+    for (int id : {IDC_REPAY_METHOD, IDC_PREPAY_MODE}) {
+        CComboBox* combo = ui::Find<CComboBox>(dlg, id);
+        state.append(QStringLiteral("%1:%2#%3").arg(id).arg(combo->currentText()).arg(combo->GetCurSel()));
+    }
+    for (int id : {IDC_FIRST_PAY_DATE, IDC_PREPAY_DATE, IDC_RATE_CHANGE_DATE})
+        state.append(QStringLiteral("%1:%2").arg(id).arg(ui::Find<CDateTimeCtrl>(dlg, id)->dateTime().toString(Qt::ISODate)));
+    auto* check = ui::Find<QCheckBox>(dlg, IDC_AUTO_ADJUST);
+    state.append(QStringLiteral("1017:%1%2").arg(check->checkState()).arg(check->isEnabled() ? "" : "(disabled)"));
+    return state;
+}
+
+/// Every column of the plan table equal, bit for bit.
+void ExpectSamePlan(const CPlanTable& now, const CPlanTable& before)
+{
+    EXPECT_EQ(now.m_prepay, before.m_prepay);
+    EXPECT_EQ(now.m_prepayModeAt, before.m_prepayModeAt);
+    EXPECT_EQ(now.m_reduceMonthsAt, before.m_reduceMonthsAt);
+    EXPECT_EQ(now.m_autoAdjustAt, before.m_autoAdjustAt);
+    EXPECT_EQ(now.m_rate, before.m_rate);
+    EXPECT_EQ(now.m_payment, before.m_payment);
+    EXPECT_EQ(now.m_principal, before.m_principal);
+    EXPECT_EQ(now.m_interest, before.m_interest);
+    EXPECT_EQ(now.m_paidPrincipal, before.m_paidPrincipal);
+    EXPECT_EQ(now.m_paidInterest, before.m_paidInterest);
+    EXPECT_EQ(now.m_paidTotal, before.m_paidTotal);
+    EXPECT_EQ(now.m_remaining, before.m_remaining);
+}
+
+struct Entry {
+    int id;
+    const char* text;
+};
+
+struct RefusalCase {
+    const char* name;
+    std::vector<Entry> typed;
+    int button;     // the command's button
+    bool byEnter;   // Enter in the last edit typed into, instead of a click
+    const char* message;
+    int focusId;    // the edit that gets the focus with its text selected
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Refusal : public MainForm, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A plan, a prepayment and a rate change are in place; the refused command must leave all of it,
+// and every control's text, as it was, and show only its own message.
+TEST_P(Refusal, ShowsItsMessageFocusesTheEditAndChangesNothingElse)
+{
+    const RefusalCase& c = GetParam();
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    BookShorteningPrepayment(QDate(2024, 6, 15), QStringLiteral("30"));
+    ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("4"));
+    ui::Pick(Picker(IDC_RATE_CHANGE_DATE), QDate(2024, 9, 15));
+    ui::Click(Button(IDC_SUBMIT_RATE));
     Calculate();
-    const auto schedule = ui::Rows(Schedule());
-    const auto rates = ui::Rows(Rates());
+    ASSERT_EQ(m_boxes.Count(), 2) << "the two booking messages";
+    ASSERT_GT(Schedule().GetItemCount(), 0);
+    ASSERT_EQ(Prepayments().GetItemCount(), 1);
+
+    for (const Entry& e : c.typed)
+        ui::Type(Edit(e.id), QString::fromUtf8(e.text));
     const CPlanTable plan = Dlg().Plan();
+    const auto schedule = ui::Rows(Schedule());
+    const auto prepayments = ui::Rows(Prepayments());
+    const auto rates = ui::Rows(Rates());
+    const QStringList form = FormState(Dlg());
 
-    ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("361"));
-    ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("7"));
-    Calculate();
+    if (c.byEnter)
+        QTest::keyClick(Edit(c.typed.back().id), Qt::Key_Return);
+    else
+        ui::Click(Button(c.button));
 
-    ASSERT_EQ(m_boxes.Count(), 1);
+    ASSERT_EQ(m_boxes.Count(), 3) << "one message, and no slot message";
     const ui::ShownBox& box = m_boxes.Last();
-    EXPECT_EQ(box.text, QStringLiteral("还款期不能超过360个月"));
-    EXPECT_EQ(box.caption, QCoreApplication::applicationName());
+    EXPECT_EQ(box.text, QString::fromUtf8(c.message));
+    EXPECT_EQ(box.caption, AppName());
     EXPECT_EQ(box.icon, QMessageBox::Warning);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box.owner, m_dlg.get());
 
+    EXPECT_TRUE(Dlg().isVisible());
+    ExpectSamePlan(Dlg().Plan(), plan);
     EXPECT_EQ(ui::Rows(Schedule()), schedule);
+    EXPECT_EQ(ui::Rows(Prepayments()), prepayments);
     EXPECT_EQ(ui::Rows(Rates()), rates);
-    EXPECT_EQ(Dlg().Plan().m_rate, plan.m_rate);
-    EXPECT_EQ(Dlg().Plan().m_payment, plan.m_payment);
-    EXPECT_EQ(Dlg().Plan().m_paidTotal, plan.m_paidTotal);
-    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2054-12-15"));
-    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->text(), QStringLiteral("361"));
-    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("7")) << "the form is not written back";
+    EXPECT_EQ(FormState(Dlg()), form) << "the form is not written back";
 
-    EXPECT_EQ(Dlg().focusWidget(), Edit(IDC_TERM_MONTHS));
+    QLineEdit* focus = Edit(c.focusId);
+    EXPECT_EQ(Dlg().focusWidget(), focus);
     ASSERT_TRUE(ui::Reactivate(Dlg()));
-    EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_TERM_MONTHS));
-    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->selectedText(), QStringLiteral("361"));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_EQ(focus->selectedText(), focus->text());
+    EXPECT_FALSE(focus->text().isEmpty());
 }
 
-TEST_F(MainForm, Term360IsAccepted)
+const char* const kLoanNotAboveZero = "贷款额必须大于0";
+const char* const kTermBelowOne = "还款期至少为1个月";
+const char* const kTermAbove360 = "还款期不能超过360个月";
+const char* const kNegativeRate = "贷款利率不能为负数";
+const char* const kNegativePrepayment = "提前还款额不能为负数";
+
+const RefusalCase kRefusals[] = {
+    {"LoanOfZero", {{IDC_LOAN_AMOUNT, "0"}}, IDC_CALCULATE, false, kLoanNotAboveZero, IDC_LOAN_AMOUNT},
+    {"NegativeLoan", {{IDC_LOAN_AMOUNT, "-5000"}}, IDC_CALCULATE, false, kLoanNotAboveZero, IDC_LOAN_AMOUNT},
+    {"LoanOfMinusZero", {{IDC_LOAN_AMOUNT, "-0"}}, IDC_CALCULATE, true, kLoanNotAboveZero, IDC_LOAN_AMOUNT},
+    {"TermOfZero", {{IDC_TERM_MONTHS, "0"}}, IDC_CALCULATE, false, kTermBelowOne, IDC_TERM_MONTHS},
+    {"NegativeTerm", {{IDC_TERM_MONTHS, "-8"}}, IDC_CALCULATE, true, kTermBelowOne, IDC_TERM_MONTHS},
+    {"TermAbove360", {{IDC_TERM_MONTHS, "361"}, {IDC_ANNUAL_RATE, "7"}}, IDC_CALCULATE, false, kTermAbove360,
+     IDC_TERM_MONTHS},
+    {"NegativeBaseRate", {{IDC_ANNUAL_RATE, "-0.01"}}, IDC_CALCULATE, false, kNegativeRate, IDC_ANNUAL_RATE},
+    // The checks run in the order loan, term below 1, term above 360, rate: the first one speaks.
+    {"LoanBeforeTerm", {{IDC_TERM_MONTHS, "0"}, {IDC_LOAN_AMOUNT, "0"}}, IDC_CALCULATE, false, kLoanNotAboveZero,
+     IDC_LOAN_AMOUNT},
+    {"TermBelowOneBeforeRate", {{IDC_ANNUAL_RATE, "-3"}, {IDC_TERM_MONTHS, "0"}}, IDC_CALCULATE, false,
+     kTermBelowOne, IDC_TERM_MONTHS},
+    {"TermAbove360BeforeRate", {{IDC_ANNUAL_RATE, "-3"}, {IDC_TERM_MONTHS, "400"}}, IDC_CALCULATE, false,
+     kTermAbove360, IDC_TERM_MONTHS},
+    {"NegativePrepayment", {{IDC_PREPAY_AMOUNT, "-1"}}, IDC_SUBMIT_PREPAY, false, kNegativePrepayment,
+     IDC_PREPAY_AMOUNT},
+    {"NegativePrepaymentWhateverTheLoan", {{IDC_LOAN_AMOUNT, "0"}, {IDC_PREPAY_AMOUNT, "-0.5"}}, IDC_SUBMIT_PREPAY,
+     false, kNegativePrepayment, IDC_PREPAY_AMOUNT},
+    {"NegativeNewRate", {{IDC_NEW_RATE, "-3.5"}}, IDC_SUBMIT_RATE, false, kNegativeRate, IDC_NEW_RATE},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainForm, Refusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The values next to the refused ones are taken: a loan of a cent, one month, a rate of 0 and
+// prepayments and rate changes of 0.
+TEST_F(MainForm, ValuesAtTheEdgeOfTheRefusedOnesAreTaken)
 {
-    EnterLoan(QStringLiteral("360"), QStringLiteral("360"), QStringLiteral("0"), 0, QDate(2025, 1, 15));
+    EnterLoan(QStringLiteral("0.01"), QStringLiteral("1"), QStringLiteral("0"), 1, QDate(2024, 3, 15));
     Calculate();
     EXPECT_EQ(m_boxes.Count(), 0);
-    EXPECT_EQ(Schedule().GetItemCount(), 360);
-    EXPECT_EQ(Schedule().GetItemText(359, 3), QStringLiteral("    1.00"));
+    ASSERT_EQ(Schedule().GetItemCount(), 1);
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral("    0.01"));
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2024-03-15"));
+
+    ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("12"));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2024, 5, 15));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("0"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_SHORTEN_TERM);
+    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+    EXPECT_EQ(Dlg().Plan().m_prepayModeAt[3], PREPAY_SHORTEN_TERM) << "a prepayment of 0 is booked";
+
+    ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("-0"));
+    ui::Pick(Picker(IDC_RATE_CHANGE_DATE), QDate(2024, 5, 15));
+    ui::Click(Button(IDC_SUBMIT_RATE));
+    ASSERT_EQ(m_boxes.Count(), 2);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+    EXPECT_EQ(Rates().GetItemCount(), 12);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Enter, Esc and the close box
 
-TEST_F(MainForm, EnterInAnEditWithEveryFieldValidClosesWithAccept)
+struct EnterCase {
+    const char* name;
+    int id;  // the control that has the focus; 0 for the schedule list
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterKey : public MainForm, public ::testing::WithParamInterface<EnterCase> {
+protected:
+    /// Puts the focus into the control (the text part of a combo box).
+    void Focus(int id)
+    {
+        QWidget* target = id == 0 ? static_cast<QWidget*>(&m_dlg->m_resultSheet.m_repayPage.m_list)
+                                  : ui::Find<QWidget>(Dlg(), id);
+        if (auto* combo = qobject_cast<CComboBox*>(target))
+            target = combo->lineEdit();
+        target->setFocus(Qt::TabFocusReason);
+    }
+};
+
+// Enter away from a push button calculates, as a click on "计算" does, and the form stays open.
+TEST_P(EnterKey, CalculatesAndKeepsTheFormOpen)
 {
-    ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("5000"));
-    QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Return);
+    const EnterCase& c = GetParam();
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("240"));  // read by the Calculate that Enter runs
+    Focus(c.id);
+    QWidget* target = Dlg().focusWidget();
+    ASSERT_NE(target, nullptr);
+    if (c.id == 0) {
+        const CListCtrl& list = Schedule();
+        ASSERT_TRUE(target == &list || list.isAncestorOf(target));
+    } else {
+        ASSERT_EQ(OwnerName(target), QString::number(c.id));
+    }
+
+    QTest::keyClick(target, c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, c.modifiers);
+
     EXPECT_EQ(m_boxes.Count(), 0);
-    EXPECT_FALSE(Dlg().isVisible());
-    EXPECT_EQ(Dlg().result(), QDialog::Accepted);
-    EXPECT_EQ(Dlg().m_loanAmount, 5000.0) << "the OK exchange read the form";
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Dlg().result(), QDialog::Rejected) << "no result set";
+    EXPECT_EQ(Dlg().m_loanAmount, 240.0);
+    ASSERT_EQ(Schedule().GetItemCount(), 12);
+    EXPECT_EQ(Schedule().GetItemText(0, 1), QStringLiteral("   20.00"));
+    EXPECT_EQ(Rates().GetItemCount(), 12);
+    EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2025-02-15"));
 }
 
-TEST_F(MainForm, EnterWithAnInvalidFieldShowsTheMessageAndStaysOpen)
+const EnterCase kEnterCases[] = {
+    {"LoanEdit", IDC_LOAN_AMOUNT, Qt::NoModifier},
+    {"KeypadEnterInTheRateEdit", IDC_ANNUAL_RATE, Qt::KeypadModifier},
+    {"ReadOnlyLastPayDate", IDC_LAST_PAY_DATE, Qt::NoModifier},
+    {"NewRateEdit", IDC_NEW_RATE, Qt::NoModifier},
+    {"MethodBoxText", IDC_REPAY_METHOD, Qt::NoModifier},
+    {"HandlingBoxText", IDC_PREPAY_MODE, Qt::NoModifier},
+    {"FirstPayDatePicker", IDC_FIRST_PAY_DATE, Qt::NoModifier},
+    {"PrepaymentDatePicker", IDC_PREPAY_DATE, Qt::NoModifier},
+    {"CheckBox", IDC_AUTO_ADJUST, Qt::NoModifier},
+    {"ScheduleList", 0, Qt::NoModifier},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainForm, EnterKey, ::testing::ValuesIn(kEnterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainForm, EnterWithAnUnreadableFieldShowsTheMessageThenCalculates)
 {
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
     ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("x"));
     QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
     EXPECT_TRUE(Dlg().isVisible());
-    EXPECT_EQ(Dlg().result(), QDialog::Rejected) << "no result set";
+    // As after a click on "计算": the command goes on with the fields as they stand.
+    EXPECT_EQ(Schedule().GetItemCount(), 12);
     ASSERT_TRUE(ui::Reactivate(Dlg()));
     EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_NEW_RATE));
 }
 
-TEST_F(MainForm, EnterInADatePickerAlsoRunsOk)
+TEST_F(MainForm, EnterWithARefusedValueShowsTheRefusalAndStaysOpen)
 {
-    Picker(IDC_FIRST_PAY_DATE)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_FALSE(Dlg().isVisible());
-    EXPECT_EQ(Dlg().result(), QDialog::Accepted);
+    ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("12"));
+    QTest::keyClick(Edit(IDC_TERM_MONTHS), Qt::Key_Return);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("贷款额必须大于0"));
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Schedule().GetItemCount(), 0);
 }
 
-TEST_F(MainForm, EnterInTheTextOfAComboBoxRunsOkAndReadsNoSelection)
+// Down on the closed list of 处理方式 chooses the next item (its handler runs); Enter then
+// calculates instead of closing the form with every entry.
+TEST_F(MainForm, DownThenEnterInTheHandlingBoxChoosesThenCalculates)
 {
-    ui::Type(Combo(IDC_PREPAY_MODE), QStringLiteral("减少月还款额"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_FALSE(Dlg().isVisible());
-    EXPECT_EQ(Dlg().result(), QDialog::Accepted);
-    EXPECT_EQ(Dlg().m_prepayMode, -1) << "typing an item's text selects no item";
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    Combo(IDC_PREPAY_MODE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Dlg().focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(Combo(IDC_PREPAY_MODE)->GetCurSel(), PREPAY_LOWER_PAYMENT);
+    EXPECT_TRUE(Edit(IDC_REDUCE_MONTHS)->isReadOnly()) << "the handling handler ran";
+    QTest::keyClick(Dlg().focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Schedule().GetItemCount(), 12);
+    EXPECT_EQ(Dlg().m_prepayMode, PREPAY_LOWER_PAYMENT);
     EXPECT_EQ(Combo(IDC_PREPAY_MODE)->count(), 2) << "Enter inserts no item";
+}
+
+// Inside an open drop-down list or calendar, Enter picks the item or day, as before; it neither
+// calculates nor closes the form.
+TEST_F(MainForm, EnterInsideAnOpenListPicksTheItem)
+{
+    CComboBox* method = Combo(IDC_REPAY_METHOD);
+    method->setFocus(Qt::TabFocusReason);
+    method->showPopup();
+    QAbstractItemView* view = method->view();
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(method->GetCurSel(), 1);
+    EXPECT_EQ(method->currentText(), QStringLiteral("等额本息"));
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(m_boxes.Count(), 0);
+    EXPECT_EQ(Schedule().GetItemCount(), 0) << "no Calculate ran";
+}
+
+TEST_F(MainForm, EnterInsideAnOpenCalendarPicksTheDay)
+{
+    for (int id : {IDC_FIRST_PAY_DATE, IDC_PREPAY_DATE, IDC_RATE_CHANGE_DATE}) {
+        SCOPED_TRACE(id);
+        CDateTimeCtrl* picker = Picker(id);
+        ui::Pick(picker, QDate(2024, 3, 15));
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_F4);
+        QWidget* calendar = picker->DroppedCalendar();
+        ASSERT_NE(calendar, nullptr);
+        QWidget* keys = calendar->focusWidget() ? calendar->focusWidget() : calendar;
+        QTest::keyClick(keys, Qt::Key_Right);
+        QTest::keyClick(keys, Qt::Key_Return);
+        EXPECT_EQ(picker->DroppedCalendar(), nullptr);
+        EXPECT_EQ(picker->date(), QDate(2024, 3, 16));
+        EXPECT_TRUE(Dlg().isVisible());
+        EXPECT_EQ(Schedule().GetItemCount(), 0) << "no Calculate ran";
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
 }
 
 TEST_F(MainForm, EnterOnAPushButtonClicksIt)
@@ -547,6 +734,86 @@ TEST_F(MainForm, CloseBoxClosesWithoutAnExchange)
     EXPECT_EQ(m_boxes.Count(), 0);
     EXPECT_FALSE(Dlg().isVisible());
     EXPECT_EQ(Dlg().result(), QDialog::Rejected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates typed into the pickers
+
+struct TypedDateCase {
+    const char* name;
+    int id;
+    const char* keys;
+    QDate date;
+};
+
+void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedDate : public MainForm, public ::testing::WithParamInterface<TypedDateCase> {};
+
+// Typed from the year on, digit by digit as a person types, with or without leading zeros and
+// with or without "/" between the parts; the prepayment date's handler, which writes the form
+// back at every date the keys form on the way, must not lose a digit.
+TEST_P(TypedDate, GivesTheTypedDate)
+{
+    const TypedDateCase& c = GetParam();
+    // A first payment long before: every date typed lies on a slot of the table, so the
+    // prepayment date's handler loads the slot and writes the form back.
+    Picker(IDC_FIRST_PAY_DATE)->SetTime(CTime::FromLocal(2010, 5, 20, 12));
+    ASSERT_TRUE(Dlg().UpdateData(true));
+    CDateTimeCtrl* picker = Picker(c.id);
+    Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(picker, c.keys);
+    EXPECT_EQ(picker->date(), c.date) << picker->text().toStdString();
+    ASSERT_TRUE(Dlg().UpdateData(true));
+    const CTime& field = c.id == IDC_FIRST_PAY_DATE ? Dlg().m_firstPayDate
+                         : c.id == IDC_PREPAY_DATE  ? Dlg().m_prepayDate
+                                                    : Dlg().m_rateChangeDate;
+    CLocalDate local;
+    ASSERT_TRUE(field.GetLocalDate(local));
+    EXPECT_EQ(QDate(local.year, local.month, local.day), c.date);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+const TypedDateCase kTypedDates[] = {
+    {"FirstPayDateZeroPaddedMonth", IDC_FIRST_PAY_DATE, "20220620", QDate(2022, 6, 20)},
+    {"FirstPayDateJanuaryWithSlashes", IDC_FIRST_PAY_DATE, "2022/01/05", QDate(2022, 1, 5)},
+    {"FirstPayDateShortParts", IDC_FIRST_PAY_DATE, "2022/6/20", QDate(2022, 6, 20)},
+    {"PrepayDateZeroPaddedMonth", IDC_PREPAY_DATE, "20220620", QDate(2022, 6, 20)},
+    {"PrepayDateZeroPaddedWithSlashes", IDC_PREPAY_DATE, "2022/06/20", QDate(2022, 6, 20)},
+    {"PrepayDateShortParts", IDC_PREPAY_DATE, "2022/6/20", QDate(2022, 6, 20)},
+    {"PrepayDateJanuary", IDC_PREPAY_DATE, "20220105", QDate(2022, 1, 5)},
+    {"PrepayDateJanuaryWithSlashes", IDC_PREPAY_DATE, "2022/01/05", QDate(2022, 1, 5)},
+    {"PrepayDateJanuaryShort", IDC_PREPAY_DATE, "2022/1/5", QDate(2022, 1, 5)},
+    {"PrepayDateOctoberThirtyFirst", IDC_PREPAY_DATE, "20231031", QDate(2023, 10, 31)},
+    {"PrepayDateTwoDigitMonthWithSlashes", IDC_PREPAY_DATE, "2023/10/31", QDate(2023, 10, 31)},
+    {"RateChangeDateZeroPaddedMonth", IDC_RATE_CHANGE_DATE, "20220620", QDate(2022, 6, 20)},
+    {"RateChangeDateJanuaryWithSlashes", IDC_RATE_CHANGE_DATE, "2022/01/05", QDate(2022, 1, 5)},
+    {"RateChangeDateShortParts", IDC_RATE_CHANGE_DATE, "2022/6/2", QDate(2022, 6, 2)},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainForm, TypedDate, ::testing::ValuesIn(kTypedDates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Typing the date of a booking loads that booking, as picking the date does.
+TEST_F(MainForm, TypingTheDateOfABookingLoadsIt)
+{
+    ui::Pick(Picker(IDC_FIRST_PAY_DATE), QDate(2022, 3, 20));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2022, 6, 20));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("500"));
+    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    ASSERT_EQ(m_boxes.Last().text, QStringLiteral("2022-6-20  4"));
+    ASSERT_EQ(Dlg().Plan().m_prepay[4], 500.0);
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2022, 9, 1));
+    ASSERT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("0"));
+
+    Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
+    Picker(IDC_PREPAY_DATE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Picker(IDC_PREPAY_DATE), "2022/06/20");
+    EXPECT_EQ(Picker(IDC_PREPAY_DATE)->date(), QDate(2022, 6, 20));
+    EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("500"));
+    EXPECT_EQ(Dlg().m_prepayAmount, 500.0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,8 +5,9 @@ Usage: a11y_check.py PATH/TO/Tessvale
 
 Starts its own Xvfb and D-Bus session, runs the program with Qt's accessibility bridge on, and
 checks that every edit and date picker is named by the label before it, every combo box is
-labelled by it, buttons and the check box by their text, and that the three lists are tables
-with their column titles and, after a Calculate pressed through AT-SPI, their cell texts.
+labelled by it, buttons and the check box by their text, that the three lists are tables
+with their column titles and, after a Calculate pressed through AT-SPI, their cell texts, and
+that ticking the check box through its Toggle action runs its rule on 减少还款期.
 Exits 0 when everything holds, 1 with the findings otherwise, 77 when a tool it needs is missing.
 """
 
@@ -169,6 +170,28 @@ def inner(program):
         if "年利率" in tables:
             rates = tables["年利率"].queryTable()
             findings.expect(rates.nRows == 12, f"rate table has {rates.nRows} rows")
+
+        # Tick and clear "自动调整还款期" through its Toggle action, as an assistive tool does: each
+        # time the program follows, making "减少还款期:" read-only and then editable again.
+        check = next((c for c in of_role("check box") if c.name == CHECK_BOXES[0]), None)
+        months = next((e for e in edits if e.name == "减少还款期:"), None)
+        if check is not None and months is not None:
+            def read_only():
+                # The program announces no change of this state, so the bridge's cached copy is dropped.
+                months.clear_cache()
+                return months.getState().contains(pyatspi.STATE_READ_ONLY)
+
+            findings.expect(not read_only(), "减少还款期 is read-only at the start")
+            toggle = check.queryAction()
+            names = [toggle.getName(i) for i in range(toggle.nActions)]
+            findings.expect("Toggle" in names, f"check box actions {names}")
+            if "Toggle" in names:
+                for ticked in (True, False):
+                    toggle.doAction(names.index("Toggle"))
+                    wait_for(lambda: check.getState().contains(pyatspi.STATE_CHECKED) == ticked,
+                             "the check box to follow Toggle")
+                    wait_for(lambda: read_only() == ticked,
+                             "减少还款期 to be " + ("read-only" if ticked else "editable") + " after Toggle")
     except TimeoutError as error:
         findings.problems.append(f"timed out waiting for {error}")
     finally:
