@@ -3,6 +3,7 @@
 
 #include <QIcon>
 
+#include "ChineseTranslation.h"
 #include "DialogUnits.h"
 #include "TessvaleDlg.h"
 
@@ -10,6 +11,8 @@ CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Message boxes are captioned with the executable's base name, which is Qt's default name.
     setQuitOnLastWindowClosed(false);
+    // Qt's own buttons and menus in Chinese, like the program's texts, whatever the system's language.
+    InstallChineseTranslation(*this);
 }
 
 int CTessvaleApp::InitInstance()
