@@ -53,9 +53,9 @@ CSummaryInfo::CSummaryInfo()
     auto* figures = new QWidget;
     figures->setObjectName(QStringLiteral("summaryFigures"));
     auto* grid = new QGridLayout(figures);
-    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
     for (int i = 0; i < kFigureCount; ++i) {
         auto* caption = new QLabel(figures);
         auto* value = new QLabel(kDash, figures);
@@ -63,21 +63,17 @@ CSummaryInfo::CSummaryInfo()
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setBuddy(value);
         if (i == kPayment) {
-            // The monthly payment is the figure a buyer looks for first: large, on a line of its own.
+            // The monthly payment is the figure a buyer looks for first: large, at the top.
             QFont large = value->font();
             large.setPointSizeF(large.pointSizeF() * 1.8);
             large.setBold(true);
             value->setFont(large);
-            value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            grid->addWidget(caption, 0, 0, 1, 2);
-            grid->addWidget(value, 1, 0, 1, 2);
-        } else {
-            grid->addWidget(caption, i + 1, 0);
-            grid->addWidget(value, i + 1, 1);
         }
+        grid->addWidget(caption, i, 0);
+        grid->addWidget(value, i, 1);
         m_figures.push_back({caption, value});
     }
-    grid->setRowStretch(kFigureCount + 1, 1);
+    grid->setRowStretch(kFigureCount, 1);
     auto* scroll = new QScrollArea;
     scroll->setWidget(figures);
     scroll->setWidgetResizable(true);
