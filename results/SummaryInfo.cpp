@@ -163,9 +163,9 @@ void CSummaryInfo::SetFigure(FigureId id, const QString& caption, const QString&
     CFigure& figure = m_figures[static_cast<std::size_t>(id)];
     figure.caption->setText(caption);
     figure.value->setText(value);
-    // A screen reader announces the caption with the figure.
-    figure.value->setAccessibleName(caption);
-    figure.value->setAccessibleDescription(value);
+    // A screen reader announces the figure with its caption, whichever of the two it reaches.
+    figure.value->setAccessibleName(caption + QStringLiteral("：") + value);
+    figure.caption->setAccessibleName(caption + QStringLiteral("：") + value);
     figure.caption->setVisible(shown);
     figure.value->setVisible(shown);
 }

@@ -239,16 +239,19 @@ TEST_F(SummaryPage, EveryFigureIsAnnouncedWithItsCaption)
     for (QLabel* label : Page().findChildren<QLabel*>()) {
         if (label->isHidden() || !label->buddy())
             continue;
-        // A caption names its figure; the figure is read out as caption and value.
+        // Caption and figure are both read out as "caption：value".
         auto* value = qobject_cast<QLabel*>(label->buddy());
         ASSERT_NE(value, nullptr);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(value);
         ASSERT_NE(iface, nullptr);
-        EXPECT_EQ(iface->text(QAccessible::Name), label->text());
-        EXPECT_EQ(iface->text(QAccessible::Description), value->text());
+        const QString spoken = label->text() + QStringLiteral("：") + value->text();
+        EXPECT_EQ(iface->text(QAccessible::Name), spoken);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), spoken);
         ++announced;
     }
     EXPECT_GE(announced, 10);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Page().Figure(QStringLiteral("总利息")))->text(QAccessible::Name),
+              QStringLiteral("总利息：910,616.19 元"));
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(Page().ChartView());
     ASSERT_NE(chart, nullptr);
     EXPECT_FALSE(chart->text(QAccessible::Name).isEmpty());
