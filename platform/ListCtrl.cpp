@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <set>
+
 #include "CsvText.h"
 #include "MessageBox.h"
 
@@ -408,13 +410,11 @@ QStringList CListCtrl::RowTexts(int row, bool withLead) const
 
 QString CListCtrl::SelectionText() const
 {
-    QList<int> rows;
+    std::set<int> rows;  // in list order, each once
     for (const QModelIndex& index : selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows.append(index.row());
-    if (rows.isEmpty())
+        rows.insert(index.row());
+    if (rows.empty())
         return {};
-    std::sort(rows.begin(), rows.end());
     QString text = TitleTexts(false).join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int row : rows)
         text += RowTexts(row, false).join(QLatin1Char('\t')) + QLatin1Char('\n');
