@@ -3,6 +3,7 @@
 
 #include <QIcon>
 
+#include "ChineseTranslation.h"
 #include "DialogUnits.h"
 #include "MessageBox.h"
 #include "TessvaleDlg.h"
@@ -13,6 +14,8 @@ CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
     // name keeps the extension, so the window system (and a screen reader) is told this one.
     setApplicationName(AppName());
     setQuitOnLastWindowClosed(false);
+    // Qt's own buttons and menus in Chinese, like the program's texts, whatever the system's language.
+    InstallChineseTranslation(*this);
 }
 
 int CTessvaleApp::InitInstance()

@@ -27,7 +27,7 @@ struct CPlanTotals {
 };
 
 struct CPlanSummary {
-    int method = METHOD_EQUAL_PRINCIPAL;
+    int method = METHOD_EQUAL_PRINCIPAL;  ///< the method Calculate ran: 0, or 1 for any other code
     double paymentFirst = 0.0;     ///< the first month's payment
     double paymentLast = 0.0;      ///< the last month's payment
     double monthlyDecrease = 0.0;  ///< equal principal: first payment minus the second; else 0
@@ -40,6 +40,14 @@ struct CPlanSummary {
 };
 
 /// The key figures of `calculated`, a table on which Calculate has just run with `inputs` and
-/// returned `resultingTerm`. Works on copies of the table: `calculated` is not changed. The plan
-/// without prepayments keeps the rate changes; the other method's plan keeps every booking.
+/// returned `resultingTerm`. Works on a copy of the table: `calculated` is not changed.
+/// - The payments are the resulting term; the first and last payment are those of slot 0 and of
+///   slot resultingTerm − 1, the totals that slot's 已还利息 and 已还总额.
+/// - The plan without prepayments is a copy with every prepayment booking removed (amount 0,
+///   handling none, no months, no auto-adjust) and the rates kept, computed as Calculate does
+///   (preparation with the base rate, then the method's schedule).
+/// - The other method's plan is a copy with the bookings as Calculate left them (worked-out months
+///   and cut prepayments included), computed the same way by the other method.
+/// A resulting term of 0 or less gives no payment and totals of 0; a term above MAX_PAYMENTS reads
+/// slot 359 at most. Nothing outside slots 0 to 360 is read whatever the arguments.
 CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inputs, int resultingTerm);

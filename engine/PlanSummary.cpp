@@ -1,0 +1,96 @@
+// The key figures of a calculated plan, with the same plan recomputed without its prepayments and
+// by the other method on copies of the table.
+#include "PlanSummary.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+/// Slot of the last payment of a plan of `payments` payments, or -1 when it has none. A plan never
+/// has more payments than MAX_PAYMENTS, but the bound holds whatever the caller passes.
+int LastSlot(int payments)
+{
+    return CPlanTable::SlotsOfTerm(payments) - 1;
+}
+
+CPlanTotals TotalsOf(const CPlanTable& table, int resultingTerm)
+{
+    CPlanTotals totals;
+    totals.payments = resultingTerm;
+    const int last = LastSlot(resultingTerm);
+    if (last >= 0) {
+        totals.totalInterest = table.m_paidInterest[last];
+        totals.totalPaid = table.m_paidTotal[last];
+    }
+    return totals;
+}
+
+/// a − b, kept within int for any two terms a caller may pass.
+int BoundedDifference(int a, int b)
+{
+    const std::int64_t difference = static_cast<std::int64_t>(a) - b;
+    if (difference > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (difference < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(difference);
+}
+
+/// What Calculate runs once the form is read: the preparation with the base rate, then the
+/// method's schedule. Returns the resulting term.
+int Recalculate(CPlanTable& table, const CPlanInputs& inputs, int method)
+{
+    table.PrepareCalculation(inputs.annualRate);
+    return method == METHOD_EQUAL_PRINCIPAL
+               ? table.ComputeEqualPrincipal(inputs.loanAmount, inputs.termMonths)
+               : table.ComputeEqualInstallment(inputs.loanAmount, inputs.termMonths);
+}
+
+/// Every prepayment booking removed, in every slot; rates and rate changes stay.
+void RemovePrepayments(CPlanTable& table)
+{
+    table.m_prepay.fill(0.0);
+    table.m_prepayModeAt.fill(PREPAY_NONE);
+    table.m_reduceMonthsAt.fill(0);
+    table.m_autoAdjustAt.fill(0);
+}
+
+}  // namespace
+
+CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inputs, int resultingTerm)
+{
+    CPlanSummary summary;
+    // Calculate runs the equal-installment schedule for every method code other than 0.
+    summary.method =
+        inputs.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
+    const int otherMethod = summary.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_INSTALLMENT
+                                                                     : METHOD_EQUAL_PRINCIPAL;
+
+    const int last = LastSlot(resultingTerm);
+    if (last >= 0) {
+        summary.paymentFirst = calculated.m_payment[0];
+        summary.paymentLast = calculated.m_payment[last];
+        if (summary.method == METHOD_EQUAL_PRINCIPAL && last >= 1)
+            summary.monthlyDecrease = calculated.m_payment[0] - calculated.m_payment[1];
+    }
+    summary.totals = TotalsOf(calculated, resultingTerm);
+    summary.lastPayDate = ComputeLastPayDate(inputs.firstPayDate, resultingTerm);
+    for (int k = 0; k <= last; ++k) {
+        if (calculated.m_prepay[k] > 0.0) {
+            summary.hasPrepayments = true;
+            break;
+        }
+    }
+
+    // One work table serves both recomputations: the copy is cheap next to a schedule.
+    CPlanTable work = calculated;
+    RemovePrepayments(work);
+    const CPlanTotals without = TotalsOf(work, Recalculate(work, inputs, summary.method));
+    summary.interestSaved = without.totalInterest - summary.totals.totalInterest;
+    summary.monthsSaved = BoundedDifference(without.payments, summary.totals.payments);
+
+    work = calculated;
+    summary.otherMethod = TotalsOf(work, Recalculate(work, inputs, otherMethod));
+    return summary;
+}

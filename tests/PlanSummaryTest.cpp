@@ -1,0 +1,287 @@
+// Tests of the plan's key figures: against the published example, hand computations and plans
+// worked out separately with the closed annuity formula X·ρ / ((1 + ρ)^n − 1).
+#include "PlanSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Prepay {
+    int slot;
+    double amount;
+    std::int32_t mode;
+    std::int32_t months;
+    std::int32_t autoAdjust;
+};
+
+struct RateChange {
+    int slot;
+    double rate;
+};
+
+/// A table booked as the submit commands book it, then calculated as Calculate does.
+struct CalculatedPlan {
+    CPlanTable table;
+    int resultingTerm = 0;
+};
+
+std::unique_ptr<CalculatedPlan> Calculate(const CPlanInputs& inputs, const std::vector<Prepay>& prepays,
+                                          const std::vector<RateChange>& rateChanges)
+{
+    auto plan = std::make_unique<CalculatedPlan>();
+    for (const Prepay& p : prepays)
+        plan->table.BookPrepayment(p.slot, p.amount, p.mode, p.months, p.autoAdjust);
+    for (const RateChange& r : rateChanges)
+        plan->table.BookRateChange(r.slot, inputs.termMonths, r.rate);
+    plan->table.PrepareCalculation(inputs.annualRate);
+    plan->resultingTerm = inputs.method == METHOD_EQUAL_PRINCIPAL
+                              ? plan->table.ComputeEqualPrincipal(inputs.loanAmount, inputs.termMonths)
+                              : plan->table.ComputeEqualInstallment(inputs.loanAmount, inputs.termMonths);
+    return plan;
+}
+
+CPlanInputs Inputs(double loan, int term, double rate, int method)
+{
+    CPlanInputs inputs;
+    inputs.loanAmount = loan;
+    inputs.termMonths = term;
+    inputs.annualRate = rate;
+    inputs.method = method;
+    inputs.firstPayDate = CLocalDate{2024, 1, 15};
+    return inputs;
+}
+
+struct Expected {
+    double paymentFirst, paymentLast, monthlyDecrease;
+    double totalInterest, totalPaid;
+    int payments;
+    const char* lastPayDate;
+    bool hasPrepayments;
+    double interestSaved;
+    int monthsSaved;
+    double otherInterest, otherPaid;
+    int otherPayments;
+};
+
+struct SummaryCase {
+    const char* name;
+    const char* source;  ///< where the expected figures come from
+    CPlanInputs inputs;
+    std::vector<Prepay> prepays;
+    std::vector<RateChange> rateChanges;
+    Expected expected;
+    double tolerance;  ///< money: half a cent for figures published to cents, less for exact ones
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<SummaryCase>& SummaryCases()
+{
+    static const std::vector<SummaryCase> cases = {
+        {"PublishedEqualInstallment",
+         "published example: 5,307.27 a month, 910,616.19 interest; 737,041.67 by equal principal",
+         Inputs(1000000, 360, 4.9, METHOD_EQUAL_INSTALLMENT), {}, {},
+         {5307.27, 5307.27, 0.0, 910616.19, 1910616.19, 360, "2053-12-15", false, 0.0, 0,
+          737041.67, 1737041.67, 360},
+         0.005},
+        {"PublishedEqualPrincipal",
+         "published example: first payment 6,861.11, 737,041.67 interest; by hand the decrease is "
+         "1,000,000 / 360 × 4.9 / 1200 = 11.34 and the last payment 2,777.78 + 11.34 = 2,789.12",
+         Inputs(1000000, 360, 4.9, METHOD_EQUAL_PRINCIPAL), {}, {},
+         {6861.11, 2789.12, 11.34, 737041.67, 1737041.67, 360, "2053-12-15", false, 0.0, 0,
+          910616.19, 1910616.19, 360},
+         0.005},
+        {"AnyOtherMethodCodeIsEqualInstallment",
+         "Calculate runs the equal-installment schedule for the code -1 (no item selected)",
+         Inputs(1000000, 360, 4.9, -1), {}, {},
+         {5307.27, 5307.27, 0.0, 910616.19, 1910616.19, 360, "2053-12-15", false, 0.0, 0,
+          737041.67, 1737041.67, 360},
+         0.005},
+        {"ShortenedByAWorkedOutPrepayment",
+         "by hand: 120 over 12 months at 6 %, interest 0.60 + 0.55 + 0.50, then 60 spread over 7 "
+         "months: 0.005 × 60 / 7 × 28 = 1.20; without the prepayment 3.90 over 12 months; the "
+         "installment plan then takes the worked-out 2 months as given (closed formula)",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 30, PREPAY_SHORTEN_TERM, 0, 0}}, {},
+         {10.60, 60.0 / 7 + 0.005 * 60 / 7, 0.05, 2.85, 122.85, 10, "2024-10-15", true, 1.05, 2,
+          2.873287, 122.873287, 10},
+         1e-6},
+        {"RateChangeKeptWithoutThePrepayment",
+         "by hand: 6 % for six months, 3 % after; without the prepayment 0.005 × 570 + 0.0025 × 210 "
+         "= 3.375; with it 1.65 + 0.005 × 60 / 7 × 18 + 0.0025 × 60 / 7 × 10 = 2.635714; the "
+         "installment plan works its months out again (closed formula: 9 payments)",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 30, PREPAY_SHORTEN_TERM, 0, 1}}, {{6, 3}},
+         {10.60, 60.0 / 7 + 0.0025 * 60 / 7, 0.05, 2.635714, 122.635714, 10, "2024-10-15", true,
+          0.739286, 2, 2.566783, 122.566783, 9},
+         1e-6},
+        {"LargeLoanShortenedAfterFiveYears",
+         "closed formula: 200,000 prepaid with payment 60, months worked out: 257 payments, "
+         "563,425.381375 interest; by equal principal 289 payments, 522,326.388889",
+         Inputs(1000000, 360, 4.9, METHOD_EQUAL_INSTALLMENT), {{59, 200000, PREPAY_SHORTEN_TERM, 0, 1}},
+         {},
+         {5307.267206, 5304.514462, 0.0, 563425.381375, 1563425.381375, 257, "2045-05-15", true,
+          347190.812867, 103, 522326.388889, 1522326.388889, 289},
+         1e-3},
+        {"LargeLoanWithALowerPayment",
+         "closed formula: 100,000 prepaid with payment 12 lowering the payment: 360 payments, "
+         "823,106.603688 interest, the last payment 4,768.446544; by equal principal, by hand: "
+         "4.9 / 1200 × (11,816,666.67 owed over the first 12 months + 866,666.67 × 349 / 2 after) "
+         "= 665,787.50",
+         Inputs(1000000, 360, 4.9, METHOD_EQUAL_INSTALLMENT), {{11, 100000, PREPAY_LOWER_PAYMENT, 0, 0}},
+         {},
+         {5307.267206, 4768.446544, 0.0, 823106.603688, 1823106.603688, 360, "2053-12-15", true,
+          87509.590554, 0, 665787.5, 1665787.5, 360},
+         1e-3},
+        {"PrepaymentOfZeroSavesNothing",
+         "a booking of 0 changes no figure of the plan",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 0, PREPAY_LOWER_PAYMENT, 0, 0}}, {},
+         {10.60, 10.05, 0.05, 3.90, 123.90, 12, "2024-12-15", false, 0.0, 0, 3.935659, 123.935659, 12},
+         1e-6},
+    };
+    return cases;
+}
+
+class PlanSummaryFigures : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(PlanSummaryFigures, MatchReferenceFigures)
+{
+    const SummaryCase& c = GetParam();
+    SCOPED_TRACE(c.source);
+    const auto plan = Calculate(c.inputs, c.prepays, c.rateChanges);
+    const CPlanSummary s = SummarizePlan(plan->table, c.inputs, plan->resultingTerm);
+    const Expected& e = c.expected;
+    const double tol = c.tolerance;
+
+    EXPECT_EQ(s.method, c.inputs.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL
+                                                                  : METHOD_EQUAL_INSTALLMENT);
+    EXPECT_NEAR(s.paymentFirst, e.paymentFirst, tol);
+    EXPECT_NEAR(s.paymentLast, e.paymentLast, tol);
+    EXPECT_NEAR(s.monthlyDecrease, e.monthlyDecrease, tol);
+    EXPECT_NEAR(s.totals.totalInterest, e.totalInterest, tol);
+    EXPECT_NEAR(s.totals.totalPaid, e.totalPaid, tol);
+    EXPECT_EQ(s.totals.payments, e.payments);
+    EXPECT_EQ(s.lastPayDate, e.lastPayDate);
+    EXPECT_EQ(s.hasPrepayments, e.hasPrepayments);
+    EXPECT_NEAR(s.interestSaved, e.interestSaved, tol);
+    EXPECT_EQ(s.monthsSaved, e.monthsSaved);
+    EXPECT_NEAR(s.otherMethod.totalInterest, e.otherInterest, tol);
+    EXPECT_NEAR(s.otherMethod.totalPaid, e.otherPaid, tol);
+    EXPECT_EQ(s.otherMethod.payments, e.otherPayments);
+
+    // The figures of the plan itself are the table's own values, bit for bit.
+    const int last = plan->resultingTerm - 1;
+    EXPECT_EQ(s.paymentFirst, plan->table.m_payment[0]);
+    EXPECT_EQ(s.paymentLast, plan->table.m_payment[last]);
+    EXPECT_EQ(s.totals.totalInterest, plan->table.m_paidInterest[last]);
+    EXPECT_EQ(s.totals.totalPaid, plan->table.m_paidTotal[last]);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryFigures, ::testing::ValuesIn(SummaryCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The plan without prepayments and the other method's plan are exactly what Calculate gives for
+// those tables: compared bit for bit with a calculation of their own.
+TEST(PlanSummary, RecomputedPlansAreThoseCalculateGives)
+{
+    const CPlanInputs inputs = Inputs(1000000, 360, 4.9, METHOD_EQUAL_INSTALLMENT);
+    const std::vector<RateChange> rateChanges = {{24, 5.5}, {100, 4.1}};
+    const auto plan = Calculate(inputs, {{30, 150000, PREPAY_SHORTEN_TERM, 0, 1}, {80, 50000, PREPAY_LOWER_PAYMENT, 0, 0}},
+                                rateChanges);
+    const CPlanSummary s = SummarizePlan(plan->table, inputs, plan->resultingTerm);
+
+    const auto without = Calculate(inputs, {}, rateChanges);
+    EXPECT_EQ(s.interestSaved,
+              without->table.m_paidInterest[without->resultingTerm - 1] - s.totals.totalInterest);
+    EXPECT_EQ(s.monthsSaved, without->resultingTerm - plan->resultingTerm);
+    EXPECT_GT(s.interestSaved, 0.0);
+    EXPECT_GT(s.monthsSaved, 0);
+
+    CPlanInputs other = inputs;
+    other.method = METHOD_EQUAL_PRINCIPAL;
+    auto otherPlan = std::make_unique<CPlanTable>(plan->table);
+    otherPlan->PrepareCalculation(other.annualRate);
+    const int otherTerm = otherPlan->ComputeEqualPrincipal(other.loanAmount, other.termMonths);
+    EXPECT_EQ(s.otherMethod.payments, otherTerm);
+    EXPECT_EQ(s.otherMethod.totalInterest, otherPlan->m_paidInterest[otherTerm - 1]);
+    EXPECT_EQ(s.otherMethod.totalPaid, otherPlan->m_paidTotal[otherTerm - 1]);
+}
+
+TEST(PlanSummary, LeavesTheCalculatedTableAsItWas)
+{
+    const CPlanInputs inputs = Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL);
+    const auto plan = Calculate(inputs, {{2, 30, PREPAY_SHORTEN_TERM, 0, 1}}, {{6, 3}});
+    const auto before = std::make_unique<CPlanTable>(plan->table);
+    SummarizePlan(plan->table, inputs, plan->resultingTerm);
+    EXPECT_EQ(std::memcmp(before.get(), &plan->table, sizeof(CPlanTable)), 0);
+}
+
+// Resulting terms that no plan of the table has never make it read outside slots 0 to 360: no
+// payment below 1, slot 359 at most above 360.
+struct TermCase {
+    const char* name;
+    int resultingTerm;
+    int lastSlot;     ///< -1: no payment
+    int monthsSaved;  ///< 360 less the term, kept within int
+};
+
+class PlanSummaryOddTerm : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(PlanSummaryOddTerm, ReadsOnlySlotsOfTheTable)
+{
+    const TermCase& c = GetParam();
+    const CPlanInputs inputs = Inputs(1000000, 360, 4.9, METHOD_EQUAL_PRINCIPAL);
+    const auto plan = Calculate(inputs, {}, {});
+    const CPlanSummary s = SummarizePlan(plan->table, inputs, c.resultingTerm);
+    EXPECT_EQ(s.totals.payments, c.resultingTerm);
+    EXPECT_EQ(s.lastPayDate, ComputeLastPayDate(inputs.firstPayDate, c.resultingTerm));
+    if (c.lastSlot < 0) {
+        EXPECT_EQ(s.paymentFirst, 0.0);
+        EXPECT_EQ(s.paymentLast, 0.0);
+        EXPECT_EQ(s.monthlyDecrease, 0.0);
+        EXPECT_EQ(s.totals.totalInterest, 0.0);
+        EXPECT_EQ(s.totals.totalPaid, 0.0);
+    } else {
+        EXPECT_EQ(s.paymentFirst, plan->table.m_payment[0]);
+        EXPECT_EQ(s.paymentLast, plan->table.m_payment[c.lastSlot]);
+        EXPECT_EQ(s.totals.totalInterest, plan->table.m_paidInterest[c.lastSlot]);
+    }
+    // The recomputed plans do not depend on the term passed in.
+    EXPECT_EQ(s.otherMethod.payments, 360);
+    EXPECT_EQ(s.monthsSaved, c.monthsSaved);
+}
+
+const TermCase kTermCases[] = {
+    {"Zero", 0, -1, 360},
+    {"Negative", -38, -1, 398},
+    {"Lowest", INT_MIN, -1, INT_MAX},
+    {"One", 1, 0, 359},
+    {"AboveTheTable", 361, 359, -1},
+    {"Highest", INT_MAX, 359, 360 - INT_MAX},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryOddTerm, ::testing::ValuesIn(kTermCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanSummary, TermOfZeroAskedForGivesNoPaymentsAnywhere)
+{
+    const CPlanInputs inputs = Inputs(1000000, 0, 4.9, METHOD_EQUAL_INSTALLMENT);
+    const auto plan = Calculate(inputs, {{5, 1000, PREPAY_SHORTEN_TERM, 0, 1}}, {});
+    const CPlanSummary s = SummarizePlan(plan->table, inputs, plan->resultingTerm);
+    EXPECT_EQ(s.totals.payments, 0);
+    EXPECT_EQ(s.totals.totalPaid, 0.0);
+    EXPECT_EQ(s.otherMethod.payments, 0);
+    EXPECT_EQ(s.otherMethod.totalPaid, 0.0);
+    EXPECT_EQ(s.monthsSaved, 0);
+    EXPECT_EQ(s.interestSaved, 0.0);
+    EXPECT_FALSE(s.hasPrepayments);
+    EXPECT_EQ(s.lastPayDate, "2023-12-15");
+}
+
+}  // namespace
