@@ -10,6 +10,8 @@ CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Message boxes are captioned with the executable's base name, which is Qt's default name.
     setQuitOnLastWindowClosed(false);
+    // The desktop entry's id, so that a desktop shell matches the window to its menu entry.
+    setDesktopFileName(QStringLiteral(TESSVALE_APP_ID));
 }
 
 int CTessvaleApp::InitInstance()
