@@ -16,6 +16,8 @@ CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     // Qt's own buttons and menus in Chinese, like the program's texts, whatever the system's language.
     InstallChineseTranslation(*this);
+    // The desktop entry's id, so that a desktop shell matches the window to its menu entry.
+    setDesktopFileName(QStringLiteral(TESSVALE_APP_ID));
 }
 
 int CTessvaleApp::InitInstance()
