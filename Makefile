@@ -1,10 +1,11 @@
 # The two commands: `make run` starts the program, `make test` runs every test headless.
-# Both install what is missing and build first.
+# Both install what is missing and build first: `make run` only the two programs, `make test`
+# everything. `make package` builds the Debian package (build/package/tessvale_*.deb).
 
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test package bench fuzz clean
 
 all: build
 
@@ -17,11 +18,16 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+run: configure
+	@cmake --build --preset $(PRESET) --target Tessvale tessvale-plan
 	@scripts/run
 
 test: build
 	@scripts/test
+
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package
 
 bench: build
 	@scripts/bench

@@ -3,6 +3,7 @@
 
 #include <QIcon>
 
+#include "ChineseTranslation.h"
 #include "DialogUnits.h"
 #include "MessageBox.h"
 #include "TessvaleDlg.h"
@@ -13,6 +14,10 @@ CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
     // name keeps the extension, so the window system (and a screen reader) is told this one.
     setApplicationName(AppName());
     setQuitOnLastWindowClosed(false);
+    // Qt's own buttons and menus in Chinese, like the program's texts, whatever the system's language.
+    InstallChineseTranslation(*this);
+    // The desktop entry's id, so that a desktop shell matches the window to its menu entry.
+    setDesktopFileName(QStringLiteral(TESSVALE_APP_ID));
 }
 
 int CTessvaleApp::InitInstance()

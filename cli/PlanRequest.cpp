@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <system_error>
 
 #include "PaymentCalendar.h"
@@ -10,14 +11,29 @@
 
 namespace {
 
+// Messages are built front to back by appending into one buffer of the final size. Prepending to
+// a temporary ("'" + std::string(text)) inserts at position 0, and GCC 12 at -O2 and above then
+// warns of an impossible memcpy overlap (-Wrestrict) inside the inlined std::string::insert.
+std::string Joined(std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    std::string joined;
+    joined.reserve(size);
+    for (const std::string_view piece : pieces)
+        joined += piece;
+    return joined;
+}
+
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return Joined({"'", text, "'"});
 }
 
 [[noreturn]] void Refuse(std::string_view what, std::string_view text, std::string_view problem)
 {
-    throw CUsageError(std::string(what) + ": " + Quoted(text) + " " + std::string(problem));
+    throw CUsageError(Joined({what, ": ", Quoted(text), " ", problem}));
 }
 
 std::vector<std::string_view> SplitFields(std::string_view text)
@@ -123,7 +139,7 @@ CLocalDate ParsePlanDate(std::string_view text, std::string_view what)
 
 CPlanBooking ParsePrepayBooking(std::string_view text)
 {
-    const std::string what = "--prepay " + Quoted(text);
+    const std::string what = Joined({"--prepay ", Quoted(text)});
     const auto fields = SplitFields(text);
     if (fields.size() < 3 || fields.size() > 5)
         throw CUsageError(what + ": expected DATE:AMOUNT:MODE[:MONTHS][:auto]");
@@ -139,7 +155,7 @@ CPlanBooking ParsePrepayBooking(std::string_view text)
     }
     if (next < fields.size()) {
         if (fields[next] != "auto")
-            throw CUsageError(what + ": " + Quoted(fields[next]) + " is not 'auto'");
+            throw CUsageError(Joined({what, ": ", Quoted(fields[next]), " is not 'auto'"}));
         booking.autoAdjust = 1;
         ++next;
     }
@@ -150,7 +166,7 @@ CPlanBooking ParsePrepayBooking(std::string_view text)
 
 CPlanBooking ParseRateChangeBooking(std::string_view text)
 {
-    const std::string what = "--rate-change " + Quoted(text);
+    const std::string what = Joined({"--rate-change ", Quoted(text)});
     const auto fields = SplitFields(text);
     if (fields.size() != 2)
         throw CUsageError(what + ": expected DATE:RATE");

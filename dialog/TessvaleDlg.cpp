@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <vector>
 
 #include "AboutDlg.h"
@@ -79,6 +82,8 @@ constexpr int kSheetLeft = 2;
 constexpr int kSheetTop = 240;
 constexpr int kSheetRightMargin = 10;
 constexpr int kSheetBottomMargin = 245;
+// The least height of the sheet when the window is made small: its tabs and a few rows.
+constexpr int kSheetMinHeight = 120;
 
 }  // namespace
 
@@ -127,9 +132,19 @@ void CTessvaleDlg::CreateControls()
 {
     setObjectName(QString::number(IDD_TESSVALE_DIALOG));
     setWindowTitle(QStringLiteral("房屋贷款还款计算器"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(DialogFont());
-    setFixedSize(DluRect(0, 0, kTemplateWidth, kTemplateHeight).size());
+    // The template's size, and its width as the least, as far as the screen's free area allows
+    // (the window's frame and title bar are kept on the screen too).
+    const QSize templateSize = DluRect(0, 0, kTemplateWidth, kTemplateHeight).size();
+    const QRect available = screen()->availableGeometry();
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const QSize room(std::max(available.width() - 8, 1), std::max(available.height() - frame, 1));
+    setMinimumSize(std::min(templateSize.width(), room.width()),
+                   std::min(kSheetTop + kSheetMinHeight + (kSheetBottomMargin - kSheetTop), room.height()));
+    resize(templateSize.boundedTo(room));
+    move(available.center() - rect().center());
 
     QWidget* previousTabStop = nullptr;
     std::vector<QWidget*> rows;
@@ -165,13 +180,25 @@ bool CTessvaleDlg::OnInitDialog()
     MapMessages();
 
     m_resultSheet.Create(this);
-    const QRect client = rect();
-    m_resultSheet.MoveWindow(QRect(client.left() + kSheetLeft, client.top() + kSheetTop,
-                                   client.width() - kSheetRightMargin, client.height() - kSheetBottomMargin));
+    PlaceResultSheet();
     setTabOrder(m_lastTabStop, &m_resultSheet);
     InstallKeyHandling();
     Control<QLineEdit>(IDC_LOAN_AMOUNT)->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void CTessvaleDlg::PlaceResultSheet()
+{
+    const QRect client = rect();
+    m_resultSheet.MoveWindow(QRect(client.left() + kSheetLeft, client.top() + kSheetTop,
+                                   client.width() - kSheetRightMargin, client.height() - kSheetBottomMargin));
+}
+
+void CTessvaleDlg::resizeEvent(QResizeEvent* event)
+{
+    CFormDialog::resizeEvent(event);
+    if (m_resultSheet.parentWidget() == this)
+        PlaceResultSheet();
 }
 
 void CTessvaleDlg::MapMessages()
@@ -248,12 +275,14 @@ void CTessvaleDlg::OnCalculate()
     m_plan.PrepareCalculation(m_annualRate);
     const int resultingTerm = m_repayMethod == 0 ? m_plan.ComputeEqualPrincipal(m_loanAmount, m_termMonths)
                                                  : m_plan.ComputeEqualInstallment(m_loanAmount, m_termMonths);
+    m_resultingTerm = resultingTerm;
     m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, resultingTerm));
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     if (CPlanTable::IsBookableSlot(slot))
         m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
     UpdateData(false);
     m_resultSheet.m_repayPage.FillList(*this);
+    m_resultSheet.m_summaryPage.FillList(*this);
     m_resultSheet.m_ratePage.FillList(*this);
 }
 

@@ -47,12 +47,16 @@ public:
     CTime m_rateChangeDate;
     double m_newRate;
 
+    /// Number of payments of the last calculated plan, as Calculate's schedule returned it.
+    int m_resultingTerm = 0;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     /// Enter away from a push button: Calculate.
     void OnOK() override;
     bool OnInitDialog();
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void OnChangeLoanAmount();
@@ -66,6 +70,8 @@ private slots:
 
 private:
     void CreateControls();
+    /// The results sheet takes the client area below the form at its pixel offsets.
+    void PlaceResultSheet();
     void MapMessages();
     template <typename T>
     T* Control(int id) const;

@@ -24,6 +24,9 @@ CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
 void CComboBox::SetCurSel(int index)
 {
     const QSignalBlocker blocker(this);
+    // Writing back the item already shown changes nothing: no repaint.
+    if (index >= 0 && index == m_curSel && index == currentIndex() && currentText() == itemText(index))
+        return;
     if (index >= 0 && index < count()) {
         setCurrentIndex(index);
         setEditText(itemText(index));

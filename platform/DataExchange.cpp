@@ -90,7 +90,12 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, CDateTimeCtrl* picker, CTime& value)
     if (!pDX->Active() || !picker)
         return;
     if (!pDX->SaveAndValidate()) {
-        picker->SetTime(value);
+        // Writing back the date and time already shown changes nothing: no repaint.
+        CLocalDate date;
+        int hour = 0, minute = 0, second = 0;
+        if (!value.GetLocalDateTime(date, hour, minute, second) ||
+            picker->GetLocalDateTime() != QDateTime(QDate(date.year, date.month, date.day), QTime(hour, minute, second)))
+            picker->SetTime(value);
         return;
     }
     const QDateTime picked = picker->GetLocalDateTime();
@@ -129,7 +134,9 @@ void DDX_Check(CDataExchange* pDX, QCheckBox* check, int& value)
     if (value < 0 || value > 2)
         value = 0;
     check->setTristate(value == 2);
-    check->setCheckState(value == 1 ? Qt::Checked : (value == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+    const Qt::CheckState state = value == 1 ? Qt::Checked : (value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    if (check->checkState() != state)  // the same state again would only repaint the box
+        check->setCheckState(state);
 }
 
 void DDX_Control(CDataExchange* pDX, QLineEdit* edit, CEdit& object)

@@ -15,6 +15,7 @@ CDateTimeCtrl::CDateTimeCtrl(QWidget* parent) : QDateTimeEdit(parent)
     setTimeSpec(Qt::LocalTime);
     setDisplayFormat(QStringLiteral("yyyy/M/d"));
     setCalendarPopup(true);
+    calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::LocalTime),
                      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime));

@@ -1,12 +1,37 @@
-// Report list over a table view and a plain model of text cells.
+// Report list over a table view and a model that formats a cell only when it is shown or read.
 #include "ListCtrl.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <set>
+
+#include "CsvText.h"
+#include "MessageBox.h"
+
+// ---------------------------------------------------------------------------------------------
+// Model
 
 int CListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int CListModel::columnCount(const QModelIndex& parent) const
@@ -43,11 +68,23 @@ QVariant CListModel::headerData(int section, Qt::Orientation orientation, int ro
 
 void CListModel::AddColumn(int position, const QString& title)
 {
-    position = qBound(0, position, static_cast<int>(m_titles.size()));
+    const int oldCount = columnCount();
+    position = qBound(0, position, oldCount);
     beginInsertColumns({}, position, position);
     m_titles.insert(position, title);
-    for (QStringList& row : m_rows)
-        row.insert(qMin(position, static_cast<int>(row.size())), QString());
+    if (m_rows > 0) {
+        std::vector<CCell> cells;
+        cells.reserve(static_cast<std::size_t>(m_rows) * (oldCount + 1));
+        for (int r = 0; r < m_rows; ++r) {
+            for (int c = 0; c <= oldCount; ++c) {
+                if (c == position)
+                    cells.emplace_back();
+                else
+                    cells.push_back(std::move(m_cells[static_cast<std::size_t>(r) * oldCount + (c < position ? c : c - 1)]));
+            }
+        }
+        m_cells = std::move(cells);
+    }
     endInsertColumns();
 }
 
@@ -65,43 +102,75 @@ void CListModel::EndBatch()
 
 void CListModel::Clear()
 {
-    if (m_rows.empty())
+    if (m_rows == 0)
         return;
     if (m_batchDepth > 0) {
-        m_rows.clear();
+        m_cells.clear();
+        m_rows = 0;
         return;
     }
     beginResetModel();
-    m_rows.clear();
+    m_cells.clear();
+    m_rows = 0;
     endResetModel();
+}
+
+int CListModel::NewRow()
+{
+    const int row = m_rows;
+    const bool notify = m_batchDepth == 0;
+    if (notify)
+        beginInsertRows({}, row, row);
+    m_cells.resize(m_cells.size() + m_titles.size());
+    ++m_rows;
+    if (notify)
+        endInsertRows();
+    return row;
 }
 
 int CListModel::AppendRow(const QString& firstCell)
 {
-    const int row = static_cast<int>(m_rows.size());
-    const bool notify = m_batchDepth == 0;
-    if (notify)
-        beginInsertRows({}, row, row);
-    QStringList cells;
-    cells.reserve(m_titles.size());
-    cells.append(firstCell);
-    for (qsizetype c = 1; c < m_titles.size(); ++c)
-        cells.append(QString());
-    m_rows.push_back(std::move(cells));
-    if (notify)
-        endInsertRows();
+    const int row = NewRow();
+    if (!m_titles.isEmpty())
+        m_cells[static_cast<std::size_t>(row) * m_titles.size()].text = firstCell;
     return row;
+}
+
+int CListModel::AppendRow(const CCellValue& firstCell)
+{
+    const int row = NewRow();
+    if (!m_titles.isEmpty())
+        m_cells[static_cast<std::size_t>(row) * m_titles.size()].value = firstCell;
+    return row;
+}
+
+void CListModel::Changed(int row, int column)
+{
+    if (m_batchDepth == 0) {
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
 }
 
 bool CListModel::SetCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return false;
-    m_rows[row][column] = text;
-    if (m_batchDepth == 0) {
-        const QModelIndex cell = index(row, column);
-        emit dataChanged(cell, cell, {Qt::DisplayRole});
-    }
+    CCell& cell = m_cells[static_cast<std::size_t>(row) * m_titles.size() + column];
+    cell.text = text;
+    cell.value = {};
+    Changed(row, column);
+    return true;
+}
+
+bool CListModel::SetCell(int row, int column, const CCellValue& value)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return false;
+    CCell& cell = m_cells[static_cast<std::size_t>(row) * m_titles.size() + column];
+    cell.text.clear();
+    cell.value = value;
+    Changed(row, column);
     return true;
 }
 
@@ -109,8 +178,14 @@ QString CListModel::Cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    return m_rows[row].value(column);
+    const CCell& cell = m_cells[static_cast<std::size_t>(row) * m_titles.size() + column];
+    if (cell.value.format)
+        return QString::fromStdString(cell.value.format(cell.value.number, cell.value.code));
+    return cell.text;
 }
+
+// ---------------------------------------------------------------------------------------------
+// View
 
 CListCtrl::CListCtrl(QWidget* parent) : QTableView(parent), m_model(this)
 {
@@ -131,6 +206,7 @@ CListCtrl::CListCtrl(QWidget* parent) : QTableView(parent), m_model(this)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 int CListCtrl::InsertColumn(int position, const QString& title, int width)
@@ -138,6 +214,12 @@ int CListCtrl::InsertColumn(int position, const QString& title, int width)
     position = qBound(0, position, m_model.columnCount());
     m_model.AddColumn(position, title);
     setColumnWidth(position, width);
+    if (m_frozen) {
+        for (int c = 1; c < m_model.columnCount(); ++c)
+            m_frozen->setColumnHidden(c, true);
+        m_frozen->setColumnWidth(0, columnWidth(0));
+        UpdateFrozenColumn();
+    }
     return position;
 }
 
@@ -153,9 +235,19 @@ int CListCtrl::InsertItem(int /*row*/, const QString& text)
     return m_model.AppendRow(text);
 }
 
+int CListCtrl::InsertItem(int /*row*/, const CCellValue& value)
+{
+    return m_model.AppendRow(value);
+}
+
 bool CListCtrl::SetItemText(int row, int column, const QString& text)
 {
     return m_model.SetCell(row, column, text);
+}
+
+bool CListCtrl::SetItemText(int row, int column, const CCellValue& value)
+{
+    return m_model.SetCell(row, column, value);
 }
 
 QString CListCtrl::GetItemText(int row, int column) const
@@ -175,23 +267,27 @@ int CListCtrl::GetColumnCount() const
 
 void CListCtrl::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        if (m_frozen) {
+            m_frozen->setFont(font());
+            m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        }
+    }
     QTableView::changeEvent(event);
 }
 
 void CListCtrl::SetRedraw(bool redraw)
 {
+    // The model's reset at the end of a batch lays the list out and schedules one paint of what
+    // changed; switching the widget's updates off and on would repaint all of it once more.
     if (redraw == m_redraw)
         return;
     m_redraw = redraw;
-    if (redraw) {
+    if (redraw)
         m_model.EndBatch();
-        setUpdatesEnabled(true);
-    } else {
-        setUpdatesEnabled(false);
+    else
         m_model.BeginBatch();
-    }
 }
 
 void CListCtrl::SetExtendedStyle(unsigned style)
@@ -200,4 +296,299 @@ void CListCtrl::SetExtendedStyle(unsigned style)
     setShowGrid((style & LVS_EX_GRIDLINES) != 0);
     setSelectionBehavior((style & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
                                                          : QAbstractItemView::SelectItems);
+    if (m_frozen) {
+        m_frozen->setShowGrid(showGrid());
+        m_frozen->setSelectionBehavior(selectionBehavior());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frozen first column: a second view of the same model and selection over the list's left edge,
+// shown while the list is scrolled sideways.
+
+void CListCtrl::SetFrozenFirstColumn(bool frozen)
+{
+    if (frozen == (m_frozen != nullptr))
+        return;
+    if (!frozen) {
+        delete m_frozen;
+        m_frozen = nullptr;
+        return;
+    }
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("frozenColumn"));
+    m_frozen->setModel(&m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->setSelectionMode(selectionMode());
+    m_frozen->setSelectionBehavior(selectionBehavior());
+    m_frozen->setShowGrid(showGrid());
+    m_frozen->setWordWrap(false);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->horizontalHeader()->setHighlightSections(false);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(verticalScrollMode());
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setContextMenuPolicy(Qt::NoContextMenu);
+    m_frozen->setAccessibleName(GetColumnTitle(0));
+    for (int c = 1; c < m_model.columnCount(); ++c)
+        m_frozen->setColumnHidden(c, true);
+    if (m_model.columnCount() > 0)
+        m_frozen->setColumnWidth(0, columnWidth(0));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0 && m_frozen) {
+            m_frozen->setColumnWidth(0, size);
+            UpdateFrozenColumn();
+        }
+    });
+    m_frozen->hide();
+    UpdateFrozenColumn();
+}
+
+void CListCtrl::UpdateFrozenColumn()
+{
+    if (!m_frozen)
+        return;
+    const bool scrolled = horizontalScrollBar()->value() > 0 && m_model.columnCount() > 0;
+    if (!scrolled) {
+        m_frozen->hide();
+        return;
+    }
+    m_frozen->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                          viewport()->height() + horizontalHeader()->height());
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozen->show();
+    m_frozen->raise();
+}
+
+void CListCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    UpdateFrozenColumn();
+}
+
+void CListCtrl::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        UpdateFrozenColumn();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy, select all, export and print
+
+QStringList CListCtrl::TitleTexts(bool withLead) const
+{
+    QStringList titles;
+    if (withLead && m_leadColumn.text)
+        titles.append(m_leadColumn.title);
+    for (int c = 0; c < GetColumnCount(); ++c)
+        titles.append(GetColumnTitle(c));
+    return titles;
+}
+
+QStringList CListCtrl::RowTexts(int row, bool withLead) const
+{
+    QStringList cells;
+    if (withLead && m_leadColumn.text)
+        cells.append(m_leadColumn.text(row));
+    for (int c = 0; c < GetColumnCount(); ++c)
+        cells.append(GetItemText(row, c).trimmed());
+    return cells;
+}
+
+QString CListCtrl::SelectionText() const
+{
+    std::set<int> rows;  // in list order, each once
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    if (rows.empty())
+        return {};
+    QString text = TitleTexts(false).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (int row : rows)
+        text += RowTexts(row, false).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return text;
+}
+
+void CListCtrl::CopySelection()
+{
+    const QString text = SelectionText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+std::string CListCtrl::CsvText() const
+{
+    std::vector<std::string> titles;
+    for (const QString& title : TitleTexts(true))
+        titles.push_back(title.toStdString());
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(static_cast<std::size_t>(GetItemCount()));
+    for (int r = 0; r < GetItemCount(); ++r) {
+        std::vector<std::string> cells;
+        for (const QString& cell : RowTexts(r, true))
+            cells.push_back(cell.toStdString());
+        rows.push_back(std::move(cells));
+    }
+    return CsvDocument(titles, rows);
+}
+
+QString CListCtrl::DocumentName() const
+{
+    return m_documentName.isEmpty() ? accessibleName() : m_documentName;
+}
+
+bool CListCtrl::WriteCsv(const QString& path, QString* error) const
+{
+    const std::string csv = CsvText();
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
+}
+
+void CListCtrl::ExportCsv()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString proposed = QDir(folder).filePath(DocumentName() + QStringLiteral(".csv"));
+    const QString path = m_chooseSaveName ? m_chooseSaveName(this, proposed)
+                                          : QFileDialog::getSaveFileName(this, QStringLiteral("导出 CSV"), proposed,
+                                                                         QStringLiteral("CSV 文件 (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteCsv(path, &error))
+        ShowMessageBox(this, QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), error),
+                       MessageIcon::Exclamation);
+}
+
+void CListCtrl::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DocumentName());
+    printer.setPageOrientation(GetColumnCount() > 4 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    bool accepted = false;
+    if (m_choosePrinter) {
+        accepted = m_choosePrinter(this, printer);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("打印"));
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted)
+        PrintTo(printer);
+}
+
+void CListCtrl::PrintTo(QPrinter& printer) const
+{
+    QTextDocument document;
+    QFont font = this->font();
+    font.setPointSizeF(8);
+    document.setDefaultFont(font);
+    QTextCursor cursor(&document);
+
+    QTextCharFormat titleFormat;
+    titleFormat.setFontPointSize(12);
+    titleFormat.setFontWeight(QFont::Bold);
+    cursor.insertText(DocumentName(), titleFormat);
+    QTextCharFormat plain;
+    if (m_printHeading) {
+        for (const QString& line : m_printHeading()) {
+            cursor.insertBlock();
+            cursor.insertText(line, plain);
+        }
+    }
+    cursor.insertBlock();
+
+    const QStringList titles = TitleTexts(true);
+    QTextTableFormat tableFormat;
+    tableFormat.setHeaderRowCount(1);  // repeated at the top of every page
+    tableFormat.setCellPadding(2);
+    tableFormat.setCellSpacing(0);
+    tableFormat.setBorder(0.5);
+    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tableFormat.setBorderCollapse(true);
+    tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTable* table = cursor.insertTable(GetItemCount() + 1, static_cast<int>(titles.size()), tableFormat);
+    QTextCharFormat headFormat;
+    headFormat.setFontWeight(QFont::Bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignCenter);
+    for (int c = 0; c < titles.size(); ++c) {
+        QTextCursor cell = table->cellAt(0, c).firstCursorPosition();
+        cell.setBlockFormat(centred);
+        cell.insertText(titles.at(c), headFormat);
+    }
+    for (int r = 0; r < GetItemCount(); ++r) {
+        const QStringList cells = RowTexts(r, true);
+        for (int c = 0; c < cells.size(); ++c) {
+            QTextCursor cell = table->cellAt(r + 1, c).firstCursorPosition();
+            if (c > 0)
+                cell.setBlockFormat(centred);
+            cell.insertText(cells.at(c), plain);
+        }
+    }
+    document.print(&printer);
+}
+
+void CListCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The actions are made afresh every time: a screen reader gets empty names for actions that
+    // an earlier menu showed.
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("listMenu"));
+    const bool hasRows = GetItemCount() > 0;
+    QAction* copy = menu.addAction(QStringLiteral("复制"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selectionModel()->hasSelection());
+    QAction* selectAllAction = menu.addAction(QStringLiteral("全选"));
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    selectAllAction->setEnabled(hasRows);
+    menu.addSeparator();
+    QAction* exportCsv = menu.addAction(QStringLiteral("导出 CSV..."));
+    exportCsv->setEnabled(hasRows);
+    QAction* print = menu.addAction(QStringLiteral("打印..."));
+    print->setEnabled(hasRows);
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : viewport()->mapToGlobal(QPoint(0, 0));
+    QAction* chosen = menu.exec(at);
+    if (chosen == copy)
+        CopySelection();
+    else if (chosen == selectAllAction)
+        selectAll();
+    else if (chosen == exportCsv)
+        ExportCsv();
+    else if (chosen == print)
+        Print();
+    event->accept();
+}
+
+void CListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

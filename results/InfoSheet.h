@@ -1,4 +1,5 @@
-// CInfoSheet: the tabbed results sheet below the form, holding the three list pages.
+// CInfoSheet: the tabbed results sheet below the form, holding the three list pages and
+// the summary page.
 #pragma once
 
 #include <QTabWidget>
@@ -6,6 +7,7 @@
 #include "InterestRatInfo.h"
 #include "PayBeforeLastDayInfo.h"
 #include "RepayInfo.h"
+#include "SummaryInfo.h"
 
 class CInfoSheet : public QTabWidget {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     CRepayInfo m_repayPage;
     CInterestRatInfo m_ratePage;
     CPayBeforeLastDayInfo m_prepayPage;
+    CSummaryInfo m_summaryPage;
 
 protected:
     bool OnInitDialog();

@@ -1,7 +1,7 @@
 // Rate rows: payment number and annual rate in percent.
 #include "InterestRatInfo.h"
 
-#include "CellText.h"
+#include "CellFormats.h"
 
 namespace {
 
@@ -12,13 +12,16 @@ constexpr CColumnDef kColumns[] = {
 
 }  // namespace
 
-CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns, static_cast<int>(std::size(kColumns))) {}
+CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns, static_cast<int>(std::size(kColumns)))
+{
+    m_list.SetDocumentName(QStringLiteral("年利率"));
+}
 
 void CInterestRatInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
     const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
     for (int k = 0; k < slotCount; ++k) {
-        const int row = m_list.InsertItem(k, QString::fromStdString(PaymentNumberText(k)));
-        m_list.SetItemText(row, 1, QString::fromStdString(MoneyText(plan.m_rate[k])));
+        const int row = m_list.InsertItem(k, cell::PaymentNumber(k));
+        m_list.SetItemText(row, 1, cell::Money(plan.m_rate[k]));
     }
 }

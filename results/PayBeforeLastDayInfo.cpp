@@ -1,7 +1,7 @@
 // Prepayment rows: payment number, amount, handling and months of shortening.
 #include "PayBeforeLastDayInfo.h"
 
-#include "CellText.h"
+#include "CellFormats.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ constexpr CColumnDef kColumns[] = {
 CPayBeforeLastDayInfo::CPayBeforeLastDayInfo()
     : CResultPage("提前还款信息", kColumns, static_cast<int>(std::size(kColumns)))
 {
+    m_list.SetDocumentName(QStringLiteral("提前还款"));
 }
 
 void CPayBeforeLastDayInfo::AddRows(const CPlanTable& plan, int termMonths)
@@ -25,9 +26,9 @@ void CPayBeforeLastDayInfo::AddRows(const CPlanTable& plan, int termMonths)
     for (int k = 0; k < slotCount; ++k) {
         if (plan.m_prepayModeAt[k] == PREPAY_NONE)
             continue;
-        const int row = m_list.InsertItem(m_list.GetItemCount(), QString::fromStdString(PaymentNumberText(k)));
-        m_list.SetItemText(row, 1, QString::fromStdString(MoneyText(plan.m_prepay[k])));
-        m_list.SetItemText(row, 2, QString::fromStdString(PrepayModeText(plan.m_prepayModeAt[k])));
-        m_list.SetItemText(row, 3, QString::fromStdString(MonthsText(plan.m_reduceMonthsAt[k])));
+        const int row = m_list.InsertItem(m_list.GetItemCount(), cell::PaymentNumber(k));
+        m_list.SetItemText(row, 1, cell::Money(plan.m_prepay[k]));
+        m_list.SetItemText(row, 2, cell::PrepayMode(plan.m_prepayModeAt[k]));
+        m_list.SetItemText(row, 3, cell::Months(plan.m_reduceMonthsAt[k]));
     }
 }

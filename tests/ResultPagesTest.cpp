@@ -362,15 +362,17 @@ TEST_F(SheetInForm, SitsBelowTheGroupsAtItsPixelOffsets)
     }
 }
 
-TEST_F(SheetInForm, OpensOnTheScheduleTabWithThreeEmptyLists)
+TEST_F(SheetInForm, OpensOnTheScheduleTabWithThreeEmptyListsAndTheSummary)
 {
-    ASSERT_EQ(Sheet().count(), 3);
+    ASSERT_EQ(Sheet().count(), 4);
     EXPECT_EQ(Sheet().tabText(0), QStringLiteral("还款信息"));
     EXPECT_EQ(Sheet().tabText(1), QStringLiteral("提前还款信息"));
     EXPECT_EQ(Sheet().tabText(2), QStringLiteral("年利率"));
+    EXPECT_EQ(Sheet().tabText(3), QStringLiteral("汇总"));
     EXPECT_EQ(Sheet().widget(0), &Sheet().m_repayPage);
     EXPECT_EQ(Sheet().widget(1), &Sheet().m_prepayPage);
     EXPECT_EQ(Sheet().widget(2), &Sheet().m_ratePage);
+    EXPECT_EQ(Sheet().widget(3), &Sheet().m_summaryPage);
     EXPECT_EQ(Sheet().currentIndex(), 0);
     EXPECT_TRUE(Sheet().m_repayPage.m_list.isVisible());
     EXPECT_EQ(Sheet().m_repayPage.m_list.GetColumnCount(), 9);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
+#include "DialogUnits.h"
 #include "MessageBox.h"
 #include "Resource.h"
 #include "UiTestSupport.h"
@@ -889,6 +891,50 @@ TEST_F(MainForm, ListsAreTablesWithTheirColumnTitles)
     QAccessibleInterface* cell = table->cellAt(0, 3);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("   10.60"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A window that grows
+
+TEST_F(MainForm, OpensAtTheTemplatesSizeWithinTheScreen)
+{
+    const QSize templateSize = DluRect(0, 0, 431, 376).size();
+    const QRect available = Dlg().screen()->availableGeometry();
+    EXPECT_TRUE(Dlg().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Dlg().minimumWidth(), std::min(templateSize.width(), available.width()));
+    EXPECT_GT(Dlg().maximumWidth(), templateSize.width()) << "not of a fixed size";
+    EXPECT_GT(Dlg().maximumHeight(), templateSize.height());
+    EXPECT_EQ(Dlg().width(), templateSize.width());
+    EXPECT_LE(Dlg().height(), templateSize.height());
+    EXPECT_TRUE(available.contains(Dlg().frameGeometry())) << "opens within the screen's free area";
+}
+
+TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
+{
+    std::vector<std::pair<QWidget*, QRect>> form;
+    for (QWidget* child : Dlg().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != &Dlg().m_resultSheet)
+            form.emplace_back(child, child->geometry());
+    EnterLoan(QStringLiteral("120"), QStringLiteral("360"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    Calculate();
+    const int rowsBefore = Schedule().rowAt(Schedule().viewport()->height() - 1);
+
+    for (const QSize size : {QSize(1000, 800), QSize(700, 420), QSize(1200, 900)}) {
+        Dlg().resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(Dlg().size(), size);
+        EXPECT_EQ(Dlg().m_resultSheet.geometry(), QRect(2, 240, size.width() - 10, size.height() - 245))
+            << size.width() << "x" << size.height();
+        for (const auto& [child, geometry] : form)
+            EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+    }
+    EXPECT_GT(Schedule().rowAt(Schedule().viewport()->height() - 1), rowsBefore) << "a taller window shows more rows";
+
+    // Smaller than the least size it does not get.
+    Dlg().resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(Dlg().size(), Dlg().minimumSize());
+    EXPECT_GT(Dlg().m_resultSheet.height(), 100) << "the sheet keeps its tabs and a few rows";
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ function(tessvale_ui_test name source)
 endfunction()
 
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
-                      AboutDlgTest SessionTest MonkeyTest
-                      MessageBoxTest DateTimeCtrlTest)
+                      AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest
+                      ListCtrlTest SummaryInfoTest ChineseTranslationTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     tessvale_ui_test(${test} ${test}.cpp)
   endif()

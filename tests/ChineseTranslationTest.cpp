@@ -1,0 +1,39 @@
+// Tests that the framework's own texts are Chinese once Qt's translation is loaded, and that the
+// date pickers' calendars use the Chinese (China) locale.
+#include "ChineseTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <memory>
+
+#include "DateTimeCtrl.h"
+
+namespace {
+
+TEST(ChineseTranslation, MessageBoxButtonsAndEditMenuReadChinese)
+{
+    ASSERT_TRUE(InstallChineseTranslation(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessvale"), QStringLiteral("x"), QMessageBox::Ok);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_TRUE(menu->actions().first()->text().startsWith(QStringLiteral("撤消")))
+        << menu->actions().first()->text().toStdString();
+}
+
+TEST(ChineseTranslation, CalendarOfAPickerIsChinese)
+{
+    CDateTimeCtrl picker;
+    EXPECT_EQ(picker.calendarWidget()->locale(), QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(picker.calendarWidget()->locale().dayName(1, QLocale::LongFormat), QStringLiteral("星期一"));
+}
+
+}  // namespace

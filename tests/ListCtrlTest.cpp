@@ -1,0 +1,365 @@
+// Tests of what a person takes away from the result lists, driven on the real form: the lists'
+// context menu, copying with Ctrl+C, exporting CSV, printing to a PDF, and the schedule's month
+// column that stays in view when the list scrolls sideways.
+#include "ListCtrl.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "MessageBox.h"
+#include "PaymentCalendar.h"
+#include "Resource.h"
+#include "UiTestSupport.h"
+
+namespace {
+
+/// One CSV line split into its fields (quoted fields with doubled quotes as the writer makes them).
+QStringList CsvFields(const QString& line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line.at(i + 1) == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields.append(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.append(field);
+    return fields;
+}
+
+/// A menu as it was shown: its object name and its actions' texts, states and shortcuts.
+struct ShownMenu {
+    QString name;
+    QStringList texts;
+    QList<bool> enabled;
+    QStringList shortcuts;
+    QList<QPointer<QAction>> actions;
+};
+
+/// The 1,000,000 over 360 months at 4.9 % plan by equal installment, calculated on the form, with
+/// the first payment on 15 January 2024.
+class ListsOfAPlan : public ui::FormTest {
+protected:
+    void SetUp() override
+    {
+        ui::FormTest::SetUp();
+        ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("1000000"));
+        ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("360"));
+        ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("4.9"));
+        ui::Choose(Combo(IDC_REPAY_METHOD), 1);
+        ui::Pick(Picker(IDC_FIRST_PAY_DATE), QDate(2024, 1, 15));
+        ui::Click(Button(IDC_CALCULATE));
+        ASSERT_EQ(Schedule().GetItemCount(), 360);
+    }
+
+    CListCtrl& List() { return m_dlg->m_resultSheet.m_repayPage.m_list; }
+
+    /// Opens the list's context menu with a right click on a row, notes what it shows, then clicks
+    /// the action with the text (or closes the menu when the text is empty).
+    ShownMenu RightClick(CListCtrl& list, const QString& choose, int row = 0)
+    {
+        ShownMenu shown;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown.name = menu->objectName();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                shown.texts.append(action->text());
+                shown.enabled.append(action->isEnabled());
+                shown.shortcuts.append(action->shortcut().toString());
+                shown.actions.append(action);
+                if (action->text() == choose)
+                    chosen = action;
+            }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            else
+                menu->close();
+        });
+        const QRect cell = list.visualRect(list.model()->index(row, 1));
+        const QPoint at = cell.isValid() ? cell.center() : QPoint(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &event);
+        QApplication::processEvents();
+        return shown;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ListsOfAPlan, EveryListHasTheMenuWithFreshActions)
+{
+    for (CListCtrl* list : {&m_dlg->m_resultSheet.m_repayPage.m_list, &m_dlg->m_resultSheet.m_ratePage.m_list,
+                            &m_dlg->m_resultSheet.m_prepayPage.m_list}) {
+        m_dlg->m_resultSheet.setCurrentWidget(list->parentWidget());
+        const ShownMenu first = RightClick(*list, QString());
+        EXPECT_EQ(first.name, QStringLiteral("listMenu"));
+        EXPECT_EQ(first.texts, (QStringList{"复制", "全选", "导出 CSV...", "打印..."}));
+        EXPECT_EQ(first.shortcuts[0], QKeySequence(QKeySequence::Copy).toString());
+        EXPECT_EQ(first.shortcuts[1], QKeySequence(QKeySequence::SelectAll).toString());
+        // The actions of a closed menu are gone: the next menu names its own.
+        for (const QPointer<QAction>& action : first.actions)
+            EXPECT_TRUE(action.isNull());
+        const ShownMenu second = RightClick(*list, QString());
+        EXPECT_EQ(second.texts, first.texts);
+        EXPECT_EQ(m_boxes.Count(), 0);
+    }
+    // An empty list offers nothing to take away; copying needs a selection.
+    const ShownMenu empty = RightClick(m_dlg->m_resultSheet.m_prepayPage.m_list, QString());
+    EXPECT_EQ(empty.enabled, (QList<bool>{false, false, false, false}));
+    List().clearSelection();
+    m_dlg->m_resultSheet.setCurrentWidget(&m_dlg->m_resultSheet.m_repayPage);
+    EXPECT_EQ(RightClick(List(), QString()).enabled, (QList<bool>{false, true, true, true}));
+}
+
+TEST_F(ListsOfAPlan, CopyPutsTheSelectedRowsWithTitlesAsTabSeparatedText)
+{
+    CPlanTable plan = Dlg().Plan();
+    // Click row 2, Shift+click row 4, Ctrl+click row 300, then Ctrl+C.
+    auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+        List().scrollTo(List().model()->index(row, 0));
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, modifiers,
+                          List().visualRect(List().model()->index(row, 2)).center());
+    };
+    clickRow(2, {});
+    clickRow(4, Qt::ShiftModifier);
+    clickRow(300, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
+
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0].split(u'\t'), (QStringList{"月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)",
+                                                   "已还利息(含本月)", "已还总额(含本月)", "剩余本金", "备注"}));
+    const int copied[] = {2, 3, 4, 300};
+    for (int i = 0; i < 4; ++i) {
+        const QStringList cells = lines[i + 1].split(u'\t');
+        ASSERT_EQ(cells.size(), 9);
+        const int k = copied[i];
+        EXPECT_EQ(cells[0], QString::number(k + 1)) << "no padding";
+        const double expected[] = {plan.m_principal[k], plan.m_interest[k], plan.m_payment[k], plan.m_paidPrincipal[k],
+                                   plan.m_paidInterest[k], plan.m_paidTotal[k], plan.m_remaining[k]};
+        for (int c = 0; c < 7; ++c) {
+            bool ok = false;
+            EXPECT_NEAR(cells[c + 1].toDouble(&ok), expected[c], 0.005) << k << " column " << c + 1;
+            EXPECT_TRUE(ok) << cells[c + 1].toStdString();
+        }
+        EXPECT_EQ(cells[8], QString());
+    }
+
+    // The menu's "复制" does the same; "全选" then copies every row.
+    QApplication::clipboard()->clear();
+    RightClick(List(), QStringLiteral("复制"), 3);
+    EXPECT_EQ(QApplication::clipboard()->text().count(u'\n'), 5);
+    RightClick(List(), QStringLiteral("全选"));
+    QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList all = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(all.size(), 361);
+    EXPECT_EQ(all[360].split(u'\t')[6], QStringLiteral("1910616.19"));
+}
+
+TEST_F(ListsOfAPlan, ExportWritesEveryRowWithItsDateAsUtf8Csv)
+{
+    const CPlanTable plan = Dlg().Plan();
+    QString proposed;
+    const QString path = m_dir.filePath(QStringLiteral("plan.csv"));
+    List().SetSaveNameChooser([&](QWidget*, const QString& name) {
+        proposed = name;
+        return path;
+    });
+    RightClick(List(), QStringLiteral("导出 CSV..."));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("还款计划.csv"));
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "byte-order mark";
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 361);
+    EXPECT_EQ(CsvFields(lines[0]), (QStringList{"还款日期", "月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)",
+                                                 "已还利息(含本月)", "已还总额(含本月)", "剩余本金", "备注"}));
+    // Dates by hand: payment k + 1 falls on the 15th, k months after January 2024.
+    const std::pair<int, const char*> dates[] = {{0, "2024-01-15"}, {1, "2024-02-15"}, {11, "2024-12-15"},
+                                                 {12, "2025-01-15"}, {359, "2053-12-15"}};
+    for (const auto& [k, date] : dates)
+        EXPECT_EQ(CsvFields(lines[k + 1])[0], QString::fromLatin1(date)) << k;
+    for (int k = 0; k < 360; ++k) {
+        const QStringList cells = CsvFields(lines[k + 1]);
+        ASSERT_EQ(cells.size(), 10) << k;
+        EXPECT_EQ(cells[1].toInt(), k + 1);
+        const double expected[] = {plan.m_principal[k], plan.m_interest[k], plan.m_payment[k], plan.m_paidPrincipal[k],
+                                   plan.m_paidInterest[k], plan.m_paidTotal[k], plan.m_remaining[k]};
+        for (int c = 0; c < 7; ++c)
+            ASSERT_NEAR(cells[c + 2].toDouble(), expected[c], 0.005) << k << " column " << c + 2;
+    }
+    // The published totals of this plan.
+    EXPECT_EQ(CsvFields(lines[360])[6], QStringLiteral("910616.19"));
+    EXPECT_EQ(CsvFields(lines[360])[7], QStringLiteral("1910616.19"));
+    EXPECT_EQ(CsvFields(lines[360])[8], QStringLiteral("0.00"));
+
+    // Exporting again replaces the file whole and leaves no temporary file beside it.
+    RightClick(List(), QStringLiteral("导出 CSV..."));
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"plan.csv"});
+}
+
+TEST_F(ListsOfAPlan, ExportOfTheOtherListsAndCancel)
+{
+    CListCtrl& rates = m_dlg->m_resultSheet.m_ratePage.m_list;
+    m_dlg->m_resultSheet.setCurrentWidget(&m_dlg->m_resultSheet.m_ratePage);
+    QString proposed;
+    const QString path = m_dir.filePath(QStringLiteral("rates.csv"));
+    rates.SetSaveNameChooser([&](QWidget*, const QString& name) {
+        proposed = name;
+        return path;
+    });
+    RightClick(rates, QStringLiteral("导出 CSV..."));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("年利率.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 361);
+    EXPECT_EQ(lines[0], QStringLiteral("月份,年利率（%）"));
+    EXPECT_EQ(lines[360], QStringLiteral("360,4.90"));
+
+    // Cancelling the save dialog writes nothing.
+    const QString other = m_dir.filePath(QStringLiteral("never.csv"));
+    rates.SetSaveNameChooser([](QWidget*, const QString&) { return QString(); });
+    RightClick(rates, QStringLiteral("导出 CSV..."));
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+TEST_F(ListsOfAPlan, ExportFailureIsToldAndLeavesNothing)
+{
+    // A folder that cannot exist: its parent is a file (this fails for every user, root too).
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const QString path = blocker + QStringLiteral("/plan.csv");
+    List().SetSaveNameChooser([&](QWidget*, const QString&) { return path; });
+    RightClick(List(), QStringLiteral("导出 CSV..."));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().icon, QMessageBox::Warning);
+    EXPECT_EQ(m_boxes.Last().caption, AppName());
+    EXPECT_TRUE(m_boxes.Last().text.contains(QDir::toNativeSeparators(path))) << m_boxes.Last().text.toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"blocker"});
+    EXPECT_EQ(List().GetItemCount(), 360) << "the plan stays";
+
+    QString error;
+    EXPECT_FALSE(List().WriteCsv(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(ListsOfAPlan, PrintWritesThePlanWithItsFiguresAndTitlesOnEveryPage)
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("plan.pdf"));
+    bool asked = false;
+    List().SetPrinterChooser([&](QWidget*, QPrinter& printer) {
+        asked = true;
+        EXPECT_EQ(printer.docName(), QStringLiteral("还款计划"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    RightClick(List(), QStringLiteral("打印..."));
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    // The PDF's fonts map some Han characters to their look-alike radicals (⽉ for 月): fold them.
+    const QStringList pages = QString::fromUtf8(process.readAllStandardOutput())
+                                  .normalized(QString::NormalizationForm_KC)
+                                  .split(u'\f', Qt::SkipEmptyParts);
+    auto has = [](const QString& page, const QString& text) {
+        return page.contains(text.normalized(QString::NormalizationForm_KC));
+    };
+    ASSERT_GE(pages.size(), 3) << "360 rows take several pages";
+    EXPECT_TRUE(has(pages[0], QStringLiteral("总利息：910,616.19 元"))) << pages[0].left(600).toStdString();
+    EXPECT_TRUE(has(pages[0], QStringLiteral("每月还款：5,307.27 元")));
+    for (const QString& page : pages)
+        EXPECT_TRUE(has(page, QStringLiteral("月还款额")) && has(page, QStringLiteral("还款日期")))
+            << "titles on every page";
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("2053-12-15")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("1910616.19")));
+
+    // Cancelling the print dialog prints nothing.
+    QFile::remove(pdf);
+    List().SetPrinterChooser([](QWidget*, QPrinter&) { return false; });
+    RightClick(List(), QStringLiteral("打印..."));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
+{
+    QTableView* frozen = List().FrozenColumnView();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_FALSE(frozen->isVisible()) << "not needed before scrolling";
+    List().horizontalScrollBar()->setValue(List().horizontalScrollBar()->maximum());
+    ASSERT_GT(List().horizontalScrollBar()->value(), 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->geometry().left(), List().frameWidth());
+    EXPECT_EQ(frozen->width(), List().columnWidth(0));
+    for (int c = 1; c < 9; ++c)
+        EXPECT_TRUE(frozen->isColumnHidden(c)) << c;
+    EXPECT_EQ(frozen->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("月份"));
+
+    // It follows the rows up and down and shares the selection.
+    List().verticalScrollBar()->setValue(200);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 200);
+    const QModelIndex top = frozen->indexAt(QPoint(2, 2));
+    EXPECT_EQ(top.row(), List().indexAt(QPoint(List().columnWidth(0) + 5, 2)).row());
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(top).center());
+    EXPECT_TRUE(List().selectionModel()->isRowSelected(top.row(), {}));
+
+    List().horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(frozen->isVisible());
+}
+
+}  // namespace
