@@ -241,7 +241,7 @@ std::string FormatPlanTable(const CPlanResult& plan)
         out += line + "\n";
     }
 
-    // The key figures, labels aligned on the widest.
+    // The key figures, each as "label  value" (the first five lines as they always were).
     const CPlanSummary& s = plan.summary;
     const double paidPrincipal = rows > 0 ? t.m_paidPrincipal[rows - 1] : 0.0;
     const std::string other = MethodName(s.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_INSTALLMENT
@@ -262,16 +262,9 @@ std::string FormatPlanTable(const CPlanResult& plan)
     figures.emplace_back(other + "累计还款利息", TrimLeft(MoneyText(s.otherMethod.totalInterest)));
     figures.emplace_back(other + "累计还款总额", TrimLeft(MoneyText(s.otherMethod.totalPaid)));
     figures.emplace_back(other + "实际还款期数", std::to_string(s.otherMethod.payments));
-    int labelWidth = 0;
-    for (const auto& figure : figures)
-        labelWidth = std::max(labelWidth, DisplayWidth(figure.first));
     out += "\n";
-    for (const auto& [label, value] : figures) {
-        out += label;
-        AppendPadding(out, labelWidth - DisplayWidth(label) + 2);
-        out += value;
-        out += "\n";
-    }
+    for (const auto& [label, value] : figures)
+        out += label + "  " + value + "\n";
     return out;
 }
 

@@ -294,16 +294,16 @@ TEST(TessvalePlanTable, EqualPrincipalOf120Over12Months)
               "2011-03-20      11     10.00      0.10     10.10            110.00              3.85            113.85     10.00\n"
               "2011-04-20      12     10.00      0.05     10.05            120.00              3.90            123.90      0.00\n"
               "\n"
-              "最后还款日期          2011-04-20\n"
-              "实际还款期数          12\n"
-              "累计还款本金          120.00\n"
-              "累计还款利息          3.90\n"
-              "累计还款总额          123.90\n"
-              "首月还款额            10.60\n"
-              "末月还款额            10.05\n"
-              "每月递减额            0.05\n"
-              "提前还款节省利息      0.00\n"
-              "提前还款减少期数      0\n"
+              "最后还款日期  2011-04-20\n"
+              "实际还款期数  12\n"
+              "累计还款本金  120.00\n"
+              "累计还款利息  3.90\n"
+              "累计还款总额  123.90\n"
+              "首月还款额  10.60\n"
+              "末月还款额  10.05\n"
+              "每月递减额  0.05\n"
+              "提前还款节省利息  0.00\n"
+              "提前还款减少期数  0\n"
               "等额本息累计还款利息  3.94\n"
               "等额本息累计还款总额  123.94\n"
               "等额本息实际还款期数  12\n");
@@ -326,13 +326,13 @@ TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
               "  提前还款30.00元 缩短还款期");
     EXPECT_EQ(lines[4].substr(0, 28), "2010-08-20       4      8.57");
     EXPECT_EQ(lines[10].substr(lines[10].size() - 6), "  0.00");
-    EXPECT_EQ(lines[12], "最后还款日期          2011-02-20");
-    EXPECT_EQ(lines[13], "实际还款期数          10");
-    EXPECT_EQ(lines[14], "累计还款本金          120.00");
-    EXPECT_EQ(lines[15], "累计还款利息          2.85");
-    EXPECT_EQ(lines[18], "末月还款额            8.61");
-    EXPECT_EQ(lines[20], "提前还款节省利息      1.05");
-    EXPECT_EQ(lines[21], "提前还款减少期数      2");
+    EXPECT_EQ(lines[12], "最后还款日期  2011-02-20");
+    EXPECT_EQ(lines[13], "实际还款期数  10");
+    EXPECT_EQ(lines[14], "累计还款本金  120.00");
+    EXPECT_EQ(lines[15], "累计还款利息  2.85");
+    EXPECT_EQ(lines[18], "末月还款额  8.61");
+    EXPECT_EQ(lines[20], "提前还款节省利息  1.05");
+    EXPECT_EQ(lines[21], "提前还款减少期数  2");
 
     const CProcessResult installment = RunPlanProcess(
         PlanArgs("120", "12", "6", "installment", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
@@ -907,7 +907,7 @@ TEST(TessvalePlanProcess, AcceptsTheSmallestValuesThatMakeALoan)
 
     const CProcessResult one = RunPlanProcess(PlanArgs("120", "1", "6", "installment", "2010-05-20"));
     ASSERT_EQ(one.status, 0) << one.err;
-    EXPECT_NE(one.out.find("\n实际还款期数          1\n"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("\n实际还款期数  1\n"), std::string::npos) << one.out;
 }
 
 TEST(TessvalePlanProcess, MethodAndFormatInAnyLetterCaseAndChineseMethodNames)
