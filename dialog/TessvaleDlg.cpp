@@ -254,7 +254,10 @@ void CTessvaleDlg::RefuseEntry(int editId, const char* message)
 
 void CTessvaleDlg::OnCalculate()
 {
-    UpdateData(true);
+    // A field the exchange could not read has been reported with its edit focused and selected;
+    // computing on with the values held before would overwrite what was typed.
+    if (!UpdateData(true))
+        return;
     // Values that make no loan are refused before anything changes.
     if (!(m_loanAmount > 0.0)) {
         RefuseEntry(IDC_LOAN_AMOUNT, "贷款额必须大于0");
@@ -303,7 +306,9 @@ void CTessvaleDlg::ShowSlotMessage(const CTime& date, int slot)
 
 void CTessvaleDlg::OnSubmitPrepayment()
 {
-    UpdateData(true);
+    // Nothing is booked (or confirmed) after a field could not be read.
+    if (!UpdateData(true))
+        return;
     if (m_prepayAmount < 0.0) {
         RefuseEntry(IDC_PREPAY_AMOUNT, "提前还款额不能为负数");
         return;
@@ -316,7 +321,9 @@ void CTessvaleDlg::OnSubmitPrepayment()
 
 void CTessvaleDlg::OnPrepayDateChanged()
 {
-    UpdateData(true);
+    // Writing the booking back after a failed exchange would overwrite the text it refused.
+    if (!UpdateData(true))
+        return;
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     // Slots of 0 or less and slots past the table are passed over.
     if (!CPlanTable::IsBookableSlot(slot))
@@ -351,7 +358,8 @@ void CTessvaleDlg::OnAutoAdjustClicked()
 
 void CTessvaleDlg::OnSubmitRateChange()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     if (m_newRate < 0.0) {
         RefuseEntry(IDC_NEW_RATE, "贷款利率不能为负数");
         return;

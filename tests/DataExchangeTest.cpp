@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -284,15 +286,16 @@ const FailCase kFailCases[] = {
 INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeFails, ::testing::ValuesIn(kFailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Exchange, CommandGoesOnWithTheFieldsAsTheyStand)
+TEST_F(Exchange, CommandStopsWhereAFieldCannotBeRead)
 {
-    // A bad term: the loan amount is new, the rate and everything after the term are old.
     ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("120"));
     ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("12"));
     ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("6"));
     ui::Click(ui::Find<QPushButton>(Dlg(), IDC_CALCULATE));
     ASSERT_EQ(Dlg().m_termMonths, 12);
+    const CPlanTable before = Dlg().Plan();
 
+    // A bad term between a new loan and a new rate: the message, and nothing computed or lost.
     ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("240"));
     ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("x"));
     ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("12"));
@@ -302,11 +305,14 @@ TEST_F(Exchange, CommandGoesOnWithTheFieldsAsTheyStand)
     EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter an integer."));
     const CListCtrl& schedule = Dlg().m_resultSheet.m_repayPage.m_list;
     ASSERT_EQ(schedule.GetItemCount(), 12);
-    EXPECT_EQ(schedule.GetItemText(0, 1), QStringLiteral("   20.00")) << "240 over the old 12 months";
-    EXPECT_EQ(schedule.GetItemText(0, 2), QStringLiteral("    1.20")) << "at the old 6 %";
-    // Calculate writes the fields back: the bad text and the unread rate give way to the fields.
-    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->text(), QStringLiteral("12"));
-    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("6"));
+    EXPECT_EQ(schedule.GetItemText(0, 1), QStringLiteral("   10.00")) << "the plan of 120 stays";
+    EXPECT_EQ(std::memcmp(&Dlg().Plan().m_payment, &before.m_payment, sizeof before.m_payment), 0);
+    // What was typed stays, the unreadable text focused and selected for correction.
+    EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("240"));
+    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->text(), QStringLiteral("x"));
+    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("12"));
+    EXPECT_EQ(Dlg().focusWidget(), Edit(IDC_TERM_MONTHS));
+    EXPECT_EQ(Edit(IDC_TERM_MONTHS)->selectedText(), QStringLiteral("x"));
 }
 
 TEST_F(Exchange, OnlyTheFirstFailureIsReported)

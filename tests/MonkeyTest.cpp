@@ -16,6 +16,7 @@
 #include <string>
 
 #include "CellText.h"
+#include "DataExchange.h"
 #include "PaymentCalendar.h"
 #include "PlanTable.h"
 #include "Resource.h"
@@ -158,6 +159,7 @@ public:
         const long prepayBefore = m_prepayWatch.Changes();
         const long rateBefore = m_rateWatch.Changes();
         const int boxesBefore = m_answerer.Count();
+        m_boxesBefore = boxesBefore;
 
         CPlanTable expected = before;
         unsigned refreshed = kNone;
@@ -232,7 +234,9 @@ private:
 
     QString RandomText(int id)
     {
-        switch (Pick(5)) {
+        // Odd text three times in eight: an unreadable field stops every command until it is
+        // typed over, so a walk needs mostly sensible values to get plans computed.
+        switch (Pick(8)) {
         case 0:
             return QString::fromUtf8(PickOf(kOddTexts));
         case 1:
@@ -336,6 +340,14 @@ private:
     void ExpectCommand(int id, CPlanTable& expected, unsigned& refreshed)
     {
         const CTessvaleDlg& d = m_dlg;
+        // A field the exchange could not read stops every command that reads the form: the
+        // exchange's message is all that happens.
+        if (id != IDC_CLEAR) {
+            if (const QString* message = ExchangeMessage()) {
+                ExpectRefusal(message->toUtf8().constData());
+                return;
+            }
+        }
         switch (id) {
         case IDC_CALCULATE: {
             // Values that make no loan are refused, in this order, and nothing changes.
@@ -384,6 +396,19 @@ private:
             break;
         }
         }
+    }
+
+    /// The exchange's message among the boxes of this action, if one was shown.
+    const QString* ExchangeMessage() const
+    {
+        const auto& boxes = m_answerer.Boxes();
+        for (std::size_t b = static_cast<std::size_t>(m_boxesBefore); b < boxes.size(); ++b) {
+            if (boxes[b].text == QLatin1String("Please enter a number.") ||
+                boxes[b].text == QLatin1String("Please enter an integer.") ||
+                boxes[b].text == QLatin1String(INVALID_PARAMETER_TEXT))
+                return &boxes[b].text;
+        }
+        return nullptr;
     }
 
     void ExpectRefusal(const char* message)
@@ -466,6 +491,7 @@ private:
     bool m_calculated = false;  // the last action calculated a plan
     std::string m_expectedLastPayDate;
     int m_calculations = 0;
+    int m_boxesBefore = 0;
 };
 
 TEST(Monkey, LongRandomSessionKeepsThePlanAndTheListsConsistent)

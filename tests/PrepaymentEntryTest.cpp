@@ -589,9 +589,9 @@ TEST(PrepaymentEntry, ExchangeIntoTheControlsStartsNoHandler)
     EXPECT_EQ(StateOf(form), (GroupState{false, true}));
 }
 
-// An unreadable term stops the submit's exchange at edit 1001: the exchange's message comes first,
-// then the booking is made with the amount that the field held before (500, not the 750 typed).
-TEST(PrepaymentEntry, UnreadableEntryBooksWithTheValuesHeldBefore)
+// An unreadable term stops the submit at edit 1001: the exchange's message, and no booking made
+// with an amount that the person did not type (the field still holds 500, the edit shows 750).
+TEST(PrepaymentEntry, UnreadableEntryBooksNothing)
 {
     Form form;
     form.EnterLoan("1200", "12", "6", 0);
@@ -602,16 +602,12 @@ TEST(PrepaymentEntry, UnreadableEntryBooksWithTheValuesHeldBefore)
     ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "750");
 
     const auto boxes = form.Press(IDC_SUBMIT_PREPAY);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Please enter an integer.");
-    EXPECT_EQ(boxes[1].text, "2010-6-20  2");
-    EXPECT_EQ(form.Plan().m_prepay[2], 500.0);
-    EXPECT_EQ(form.Plan().m_prepayModeAt[2], PREPAY_LOWER_PAYMENT);
-    EXPECT_EQ(form.dlg.m_termMonths, 12);
-    const auto rows = form.PrepayRows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (QStringList{Row(2), "  500.00", kLowerText, "0"}));
+    EXPECT_EQ(form.BookedSlots(), 0);
+    EXPECT_TRUE(form.PrepayRows().empty());
     EXPECT_EQ(form.Edit(IDC_PREPAY_AMOUNT)->text(), "750");
+    EXPECT_EQ(form.Edit(IDC_TERM_MONTHS)->text(), "abc");
 }
 
 // Slot 360 takes a booking that no calculation applies or lists, and Clear removes it.

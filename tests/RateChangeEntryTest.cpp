@@ -215,19 +215,20 @@ TEST(RateChangeEntry, TermAbove360NeverWritesPastTheTable)
     EXPECT_EQ(form.Plan().m_rate[MAX_PAYMENTS], 0.0);
 }
 
-// An unreadable new rate stops the exchange at edit 1003, the last one: the date is read, the rate
-// field keeps 3 from the change before, and that is what is written from the new slot on.
-TEST(RateChangeEntry, UnreadableRateWritesTheRateHeldBefore)
+// An unreadable new rate stops the submit at edit 1003, the last one: the exchange's message, and
+// the 3 % of the change before is not written again from the new slot.
+TEST(RateChangeEntry, UnreadableRateBooksNothing)
 {
     Form form;
     form.Press(IDC_CALCULATE);
     form.ChangeRate(QDate(2011, 3, 20), "3");  // slot 11
+    const CPlanTable before = form.Plan();
     const auto boxes = form.ChangeRate(QDate(2011, 1, 20), "three");
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Please enter a number.");
-    EXPECT_EQ(boxes[1].text, "2011-1-20  9");
-    ExpectRates(form.Plan(), 6, 9, 3, 12, 6);
-    EXPECT_EQ(form.RateTexts(), RateList(12, 6, 9, 3));
+    ExpectRates(form.Plan(), 6, 11, 3, 12, 6);
+    EXPECT_EQ(form.Plan().m_rateChangedAt, before.m_rateChangedAt);
+    EXPECT_EQ(form.RateTexts(), RateList(12, 6, 11, 3));
 }
 
 }  // namespace

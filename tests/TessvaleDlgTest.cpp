@@ -625,7 +625,7 @@ const EnterCase kEnterCases[] = {
 INSTANTIATE_TEST_SUITE_P(MainForm, EnterKey, ::testing::ValuesIn(kEnterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainForm, EnterWithAnUnreadableFieldShowsTheMessageThenCalculates)
+TEST_F(MainForm, EnterWithAnUnreadableFieldShowsTheMessageAndCalculatesNothing)
 {
     EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
     ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("x"));
@@ -633,8 +633,9 @@ TEST_F(MainForm, EnterWithAnUnreadableFieldShowsTheMessageThenCalculates)
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
     EXPECT_TRUE(Dlg().isVisible());
-    // As after a click on "计算": the command goes on with the fields as they stand.
-    EXPECT_EQ(Schedule().GetItemCount(), 12);
+    // As after a click on "计算": the command stops at the field it could not read.
+    EXPECT_EQ(Schedule().GetItemCount(), 0);
+    EXPECT_EQ(Edit(IDC_NEW_RATE)->text(), QStringLiteral("x"));
     ASSERT_TRUE(ui::Reactivate(Dlg()));
     EXPECT_EQ(QApplication::focusWidget(), Edit(IDC_NEW_RATE));
 }
