@@ -15,8 +15,10 @@ import importlib.util
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -36,20 +38,37 @@ TABLES = {
 }
 
 
+def x_server_answers(display, seconds=20.0):
+    """True once the X server of the display takes a connection on its socket: Xvfb names its
+    display a moment before a client can always connect to it."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(f"/tmp/.X11-unix/X{display}")
+                return True
+            except OSError:
+                time.sleep(0.05)
+    return False
+
+
 def outer(program):
-    """Starts a private X server, then runs the check inside a private D-Bus session."""
+    """Starts a private X server, then runs the check inside a private D-Bus session. The server
+    does not reset when its last client leaves: a reset refuses the connections that come in
+    meanwhile, such as the program's own."""
     for tool in ("Xvfb", "dbus-run-session"):
         if not shutil.which(tool):
             print(f"a11y_check: {tool} not found; skipped")
             return SKIP
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                             "-noreset"],
                             pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
     os.close(write_fd)
     try:
         with os.fdopen(read_fd) as pipe:
             display = pipe.readline().strip()
-        if not display:
+        if not display or not x_server_answers(display):
             print("a11y_check: Xvfb did not start")
             return 1
         env = dict(os.environ, DISPLAY=":" + display)
@@ -111,10 +130,13 @@ def inner(program):
     import pyatspi  # only inside the private session, where the AT-SPI bus belongs to us
 
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
+    log = tempfile.TemporaryFile()
+    app_process = subprocess.Popen([program], env=env, stderr=log)
     findings = Findings()
     try:
         def find_dialog():
+            if app_process.poll() is not None:
+                raise TimeoutError(f"the program's window: the program ended with status {app_process.returncode}")
             for app in children(pyatspi.Registry.getDesktop(0)):
                 if app is not None and app.name == os.path.basename(program):
                     for window in children(app):
@@ -201,6 +223,10 @@ def inner(program):
         except subprocess.TimeoutExpired:
             app_process.kill()
 
+    if findings.problems:
+        log.seek(0)
+        print("a11y_check: the program's last lines on standard error:")
+        print(log.read().decode(errors="replace")[-3000:])
     for problem in findings.problems:
         print("a11y_check:", problem)
     print("a11y_check:", "ok" if not findings.problems else f"{len(findings.problems)} problem(s)")
