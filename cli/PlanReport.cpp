@@ -145,11 +145,7 @@ void AppendJsonString(std::string& out, std::string_view text)
 
 int ScheduleRowCount(const CPlanResult& plan)
 {
-    const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
-    int k = 0;
-    while (k < slots && plan.table.m_payment[k] != 0.0)
-        ++k;
-    return k;
+    return plan.table.ScheduleRowCount(plan.termMonths);
 }
 
 int DisplayWidth(std::string_view text)

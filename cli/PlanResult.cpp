@@ -18,12 +18,6 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
             table.BookRateChange(slot, request.termMonths, booking.amount);
         }
     }
-    table.PrepareCalculation(request.annualRate);
-    result->resultingTerm = request.method == EPlanMethod::EqualPrincipal
-                                ? table.ComputeEqualPrincipal(request.loanAmount, request.termMonths)
-                                : table.ComputeEqualInstallment(request.loanAmount, request.termMonths);
-    result->lastPayDate = ComputeLastPayDate(request.firstPayDate, result->resultingTerm);
-
     CPlanInputs inputs;
     inputs.loanAmount = request.loanAmount;
     inputs.termMonths = request.termMonths;
@@ -31,6 +25,8 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     inputs.method = request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL
                                                                   : METHOD_EQUAL_INSTALLMENT;
     inputs.firstPayDate = request.firstPayDate;
+    result->resultingTerm = table.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
+    result->lastPayDate = ComputeLastPayDate(request.firstPayDate, result->resultingTerm);
     result->summary = SummarizePlan(table, inputs, result->resultingTerm);
     return result;
 }

@@ -275,11 +275,8 @@ void CTessvaleDlg::OnCalculate()
         RefuseEntry(IDC_ANNUAL_RATE, "贷款利率不能为负数");
         return;
     }
-    m_plan.PrepareCalculation(m_annualRate);
-    const int resultingTerm = m_repayMethod == 0 ? m_plan.ComputeEqualPrincipal(m_loanAmount, m_termMonths)
-                                                 : m_plan.ComputeEqualInstallment(m_loanAmount, m_termMonths);
-    m_resultingTerm = resultingTerm;
-    m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, resultingTerm));
+    m_resultingTerm = m_plan.Calculate(m_annualRate, m_repayMethod, m_loanAmount, m_termMonths);
+    m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, m_resultingTerm));
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     if (CPlanTable::IsBookableSlot(slot))
         m_reduceMonths = m_plan.m_reduceMonthsAt[slot];

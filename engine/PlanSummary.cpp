@@ -37,16 +37,6 @@ int BoundedDifference(int a, int b)
     return static_cast<int>(difference);
 }
 
-/// What Calculate runs once the form is read: the preparation with the base rate, then the
-/// method's schedule. Returns the resulting term.
-int Recalculate(CPlanTable& table, const CPlanInputs& inputs, int method)
-{
-    table.PrepareCalculation(inputs.annualRate);
-    return method == METHOD_EQUAL_PRINCIPAL
-               ? table.ComputeEqualPrincipal(inputs.loanAmount, inputs.termMonths)
-               : table.ComputeEqualInstallment(inputs.loanAmount, inputs.termMonths);
-}
-
 /// Every prepayment booking removed, in every slot; rates and rate changes stay.
 void RemovePrepayments(CPlanTable& table)
 {
@@ -86,11 +76,11 @@ CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inpu
     // One work table serves both recomputations: the copy is cheap next to a schedule.
     CPlanTable work = calculated;
     RemovePrepayments(work);
-    const CPlanTotals without = TotalsOf(work, Recalculate(work, inputs, summary.method));
+    const CPlanTotals without = TotalsOf(work, work.Calculate(inputs.annualRate, summary.method, inputs.loanAmount, inputs.termMonths));
     summary.interestSaved = without.totalInterest - summary.totals.totalInterest;
     summary.monthsSaved = BoundedDifference(without.payments, summary.totals.payments);
 
     work = calculated;
-    summary.otherMethod = TotalsOf(work, Recalculate(work, inputs, otherMethod));
+    summary.otherMethod = TotalsOf(work, work.Calculate(inputs.annualRate, otherMethod, inputs.loanAmount, inputs.termMonths));
     return summary;
 }

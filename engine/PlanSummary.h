@@ -6,10 +6,6 @@
 #include "PaymentCalendar.h"
 #include "PlanTable.h"
 
-/// Repayment methods, as the form's combo box numbers them.
-inline constexpr int METHOD_EQUAL_PRINCIPAL = 0;
-inline constexpr int METHOD_EQUAL_INSTALLMENT = 1;
-
 /// What a plan was calculated from (the form's fields at Calculate).
 struct CPlanInputs {
     double loanAmount = 0.0;

@@ -158,7 +158,7 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
         const double afterPayment = balance - month.principal;
 
         double prepay = m_prepay[k];
-        // Bookings are rare: the months without one run straight through.
+        // A prepayment that reaches what is owed comes once in a plan at most.
         if (prepay > 0 && prepay >= afterPayment) [[unlikely]] {
             if (afterPayment > 0) {
                 // The prepayment pays off what is owed: the plan ends with this month.
@@ -217,4 +217,20 @@ int CPlanTable::ComputeEqualInstallment(double loanAmount, int termMonths)
     return ComputeSchedule(loanAmount, termMonths, [this](double balance, int k, int paymentsLeft) {
         return AnnuityStep(balance, m_rate[k], paymentsLeft);
     });
+}
+
+int CPlanTable::Calculate(double annualRate, int repayMethod, double loanAmount, int termMonths)
+{
+    PrepareCalculation(annualRate);
+    return repayMethod == METHOD_EQUAL_PRINCIPAL ? ComputeEqualPrincipal(loanAmount, termMonths)
+                                                 : ComputeEqualInstallment(loanAmount, termMonths);
+}
+
+int CPlanTable::ScheduleRowCount(int termMonths) const
+{
+    const int slots = SlotsOfTerm(termMonths);
+    int rows = 0;
+    while (rows < slots && m_payment[rows] != 0.0)
+        ++rows;
+    return rows;
 }

@@ -15,6 +15,11 @@ inline constexpr std::int32_t PREPAY_NONE = -1;
 inline constexpr std::int32_t PREPAY_SHORTEN_TERM = 0;
 inline constexpr std::int32_t PREPAY_LOWER_PAYMENT = 1;
 
+/// Repayment methods, as the form's combo box numbers them; any code but 0 computes equal
+/// installments.
+inline constexpr int METHOD_EQUAL_PRINCIPAL = 0;
+inline constexpr int METHOD_EQUAL_INSTALLMENT = 1;
+
 /// The principal and interest parts of one monthly payment.
 struct CMonthParts {
     double principal;
@@ -89,6 +94,15 @@ public:
 
     /// Equal-installment plan, with the same interface and term rules as ComputeEqualPrincipal.
     int ComputeEqualInstallment(double loanAmount, int termMonths);
+
+    /// What Calculate does to the table: the preparation with the base rate, then the schedule of
+    /// the method (METHOD_EQUAL_PRINCIPAL, or equal installment for any other code). Returns the
+    /// resulting term.
+    int Calculate(double annualRate, int repayMethod, double loanAmount, int termMonths);
+
+    /// Rows the schedule list shows: the slots from 0 up to the first payment of exactly 0.0,
+    /// never more than the term's slots.
+    int ScheduleRowCount(int termMonths) const;
 
 private:
     template <typename MonthParts>

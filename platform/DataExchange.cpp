@@ -90,12 +90,7 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, CDateTimeCtrl* picker, CTime& value)
     if (!pDX->Active() || !picker)
         return;
     if (!pDX->SaveAndValidate()) {
-        // Writing back the date and time already shown changes nothing: no repaint.
-        CLocalDate date;
-        int hour = 0, minute = 0, second = 0;
-        if (!value.GetLocalDateTime(date, hour, minute, second) ||
-            picker->GetLocalDateTime() != QDateTime(QDate(date.year, date.month, date.day), QTime(hour, minute, second)))
-            picker->SetTime(value);
+        picker->SetTime(value);  // leaves a picker that already shows the value alone
         return;
     }
     const QDateTime picked = picker->GetLocalDateTime();

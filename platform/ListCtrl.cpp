@@ -115,13 +115,15 @@ void CListModel::Clear()
     endResetModel();
 }
 
-int CListModel::NewRow()
+int CListModel::AppendRow(CCell firstCell)
 {
     const int row = m_rows;
     const bool notify = m_batchDepth == 0;
     if (notify)
         beginInsertRows({}, row, row);
     m_cells.resize(m_cells.size() + m_titles.size());
+    if (!m_titles.isEmpty())
+        m_cells[static_cast<std::size_t>(row) * m_titles.size()] = std::move(firstCell);
     ++m_rows;
     if (notify)
         endInsertRows();
@@ -130,18 +132,12 @@ int CListModel::NewRow()
 
 int CListModel::AppendRow(const QString& firstCell)
 {
-    const int row = NewRow();
-    if (!m_titles.isEmpty())
-        m_cells[static_cast<std::size_t>(row) * m_titles.size()].text = firstCell;
-    return row;
+    return AppendRow(CCell{firstCell, {}});
 }
 
 int CListModel::AppendRow(const CCellValue& firstCell)
 {
-    const int row = NewRow();
-    if (!m_titles.isEmpty())
-        m_cells[static_cast<std::size_t>(row) * m_titles.size()].value = firstCell;
-    return row;
+    return AppendRow(CCell{{}, firstCell});
 }
 
 void CListModel::Changed(int row, int column)
@@ -152,26 +148,23 @@ void CListModel::Changed(int row, int column)
     }
 }
 
-bool CListModel::SetCell(int row, int column, const QString& text)
+bool CListModel::SetCell(int row, int column, CCell cell)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return false;
-    CCell& cell = m_cells[static_cast<std::size_t>(row) * m_titles.size() + column];
-    cell.text = text;
-    cell.value = {};
+    m_cells[static_cast<std::size_t>(row) * m_titles.size() + column] = std::move(cell);
     Changed(row, column);
     return true;
 }
 
+bool CListModel::SetCell(int row, int column, const QString& text)
+{
+    return SetCell(row, column, CCell{text, {}});
+}
+
 bool CListModel::SetCell(int row, int column, const CCellValue& value)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return false;
-    CCell& cell = m_cells[static_cast<std::size_t>(row) * m_titles.size() + column];
-    cell.text.clear();
-    cell.value = value;
-    Changed(row, column);
-    return true;
+    return SetCell(row, column, CCell{{}, value});
 }
 
 QString CListModel::Cell(int row, int column) const

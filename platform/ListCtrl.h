@@ -51,7 +51,8 @@ private:
         QString text;
         CCellValue value;  // formatted when its format is set, else the text is the cell
     };
-    int NewRow();
+    int AppendRow(CCell firstCell);
+    bool SetCell(int row, int column, CCell cell);
     void Changed(int row, int column);
 
     QStringList m_titles;

@@ -38,8 +38,8 @@ void CRepayInfo::FillList(const CPlanTable& plan, int termMonths, const CLocalDa
 
 void CRepayInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
-    const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
-    for (int k = 0; k < slotCount && plan.m_payment[k] != 0.0; ++k) {
+    const int rows = plan.ScheduleRowCount(termMonths);
+    for (int k = 0; k < rows; ++k) {
         const int row = m_list.InsertItem(k, cell::PaymentNumber(k));
         m_list.SetItemText(row, 1, cell::Money(plan.m_principal[k]));
         m_list.SetItemText(row, 2, cell::Money(plan.m_interest[k]));

@@ -172,11 +172,8 @@ void CSummaryInfo::SetFigure(FigureId id, const QString& caption, const QString&
 
 void CSummaryInfo::FillList(const CPlanTable& plan, const CPlanInputs& inputs, int resultingTerm)
 {
-    // The months the schedule lists: from slot 0 up to the first payment of exactly 0.
-    const int slotCount = CPlanTable::SlotsOfTerm(inputs.termMonths);
-    int months = 0;
-    while (months < slotCount && plan.m_payment[months] != 0.0)
-        ++months;
+    // The months the schedule lists.
+    const int months = plan.ScheduleRowCount(inputs.termMonths);
     m_hasPlan = months > 0;
 
     const CPlanSummary summary = m_hasPlan ? SummarizePlan(plan, inputs, resultingTerm) : CPlanSummary();

@@ -969,6 +969,41 @@ TEST(PlanTableEqualInstallment, SecondCalculationUsesWorkedOutMonthsAndGivesTheS
 // 1,000,000 over 30 years at 4.9 %: the figures every mortgage calculator publishes for this loan
 // (level payment 5,307.27 with 910,616.19 of interest; equal principal: first payment 6,861.11,
 // 737,041.67 of interest).
+// Calculate runs the preparation and the method's schedule; any method code but 0 is equal
+// installment, as the combo box with no selection (-1) gives.
+TEST(PlanTableCalculate, PreparesThenComputesByTheMethodCode)
+{
+    CPlanTable bookings;
+    bookings.BookPrepayment(5, 20000.0, PREPAY_SHORTEN_TERM, 0, 0);
+    bookings.BookRateChange(24, 120, 3.0);
+    for (const auto& [code, method] : {std::pair{0, Method::EqualPrincipal}, std::pair{1, Method::EqualInstallment},
+                                       std::pair{-1, Method::EqualInstallment}}) {
+        CPlanTable calculated = bookings;
+        const int term = calculated.Calculate(4.9, code, 100000.0, 120);
+        const Outcome expected = Calculate(method, bookings, 4.9, 100000.0, 120);
+        EXPECT_EQ(term, expected.term) << code;
+        EXPECT_TRUE(SameTable(calculated, expected.table)) << code;
+    }
+}
+
+TEST(PlanTableCalculate, ScheduleRowsEndAtTheFirstPaymentOfZeroOrTheTerm)
+{
+    CPlanTable t;
+    EXPECT_EQ(t.ScheduleRowCount(12), 0);
+    t.Calculate(6.0, METHOD_EQUAL_PRINCIPAL, 120.0, 12);
+    EXPECT_EQ(t.ScheduleRowCount(12), 12);
+    EXPECT_EQ(t.ScheduleRowCount(5), 5) << "never more rows than the term's slots";
+    EXPECT_EQ(t.ScheduleRowCount(-3), 0);
+    // A plan ended early by a prepayment that pays off what is owed lists its months only.
+    t.BookPrepayment(3, 1000.0, PREPAY_NONE, 0, 0);
+    EXPECT_EQ(t.Calculate(6.0, METHOD_EQUAL_PRINCIPAL, 120.0, 12), 4);
+    EXPECT_EQ(t.ScheduleRowCount(12), 4);
+    // A full table stops at slot 359 whatever the term says.
+    t.Clear();
+    t.Calculate(4.9, METHOD_EQUAL_INSTALLMENT, 1000000.0, 360);
+    EXPECT_EQ(t.ScheduleRowCount(400), MAX_PAYMENTS);
+}
+
 TEST(PlanTablePublished, MillionOver360MonthsAt4Point9Percent)
 {
     const Outcome annuity = Calculate(Method::EqualInstallment, Empty(), 4.9, 1000000.0, 360);
