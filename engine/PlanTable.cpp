@@ -2,6 +2,7 @@
 // operations.
 #include "PlanTable.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -233,4 +234,17 @@ int CPlanTable::ScheduleRowCount(int termMonths) const
     while (rows < slots && m_payment[rows] != 0.0)
         ++rows;
     return rows;
+}
+
+bool CPlanTable::HasFiniteFigures(int resultingTerm) const
+{
+    const int slots = SlotsOfTerm(resultingTerm);
+    for (int k = 0; k < slots; ++k) {
+        for (const Column<double>* column : {&m_prepay, &m_payment, &m_principal, &m_interest, &m_paidPrincipal,
+                                             &m_paidInterest, &m_paidTotal, &m_remaining}) {
+            if (!std::isfinite((*column)[k]))
+                return false;
+        }
+    }
+    return true;
 }

@@ -104,6 +104,10 @@ public:
     /// never more than the term's slots.
     int ScheduleRowCount(int termMonths) const;
 
+    /// True when every figure of the first `resultingTerm` slots (payments, parts, running totals,
+    /// remaining and prepayments) is finite; false where a loan too large for doubles overflowed.
+    bool HasFiniteFigures(int resultingTerm) const;
+
 private:
     template <typename MonthParts>
     int ComputeSchedule(double loanAmount, int termMonths, MonthParts parts);
