@@ -74,10 +74,11 @@ std::vector<CLocalDate> RepricingDaysAfter(const CLocalDate& start, int repricin
     return days;
 }
 
-CPricedRates Refused(const char* message)
+CPricedRates Refused(const char* message, const CLocalDate& day = {})
 {
     CPricedRates refused;
     refused.refusal = message;
+    refused.refusalDate = day;
     return refused;
 }
 
@@ -318,11 +319,11 @@ CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
         if (!fixed) {
             if (!event.spreadChange)
                 continue;  // a repricing day before the table's first value books nothing
-            return Refused(noValue);
+            return Refused(noValue, event.date);
         }
         const long long rateBp = *fixed + spreadBp;
         if (rateBp < 0)
-            return Refused(PRICING_NEGATIVE_RATE);
+            return Refused(PRICING_NEGATIVE_RATE, event.date);
         CPricedChange change;
         change.date = event.date;
         change.rate = static_cast<double>(rateBp) / 100.0;
@@ -338,10 +339,10 @@ CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
     priced.baseSpreadBp = static_cast<int>(baseSpread);
     if (rule.priceBaseRate) {
         if (!baseFixed)
-            return Refused(noValue);
+            return Refused(noValue, priced.baseRateDay);
         const long long rateBp = *baseFixed + baseSpread;
         if (rateBp < 0)
-            return Refused(PRICING_NEGATIVE_RATE);
+            return Refused(PRICING_NEGATIVE_RATE, priced.baseRateDay);
         priced.hasBaseRate = true;
         priced.baseRate = static_cast<double>(rateBp) / 100.0;
     }

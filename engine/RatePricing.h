@@ -54,6 +54,7 @@ struct CPricedRates {
     bool hasBaseRate = false;  ///< the rule asked for the base rate and it could be priced
     double baseRate = 0.0;
     std::string refusal;       ///< empty, or the message of the refusal (nothing is booked then)
+    CLocalDate refusalDate;    ///< the day the refusal concerns (all 0 for a rule that is invalid)
     /// The pricing in force at the first payment, which the base rate is (or would be) priced from:
     /// the last repricing day between the loan's start and the first payment, else the start.
     CLocalDate baseRateDay;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,7 +28,9 @@ CLocalDate Ymd(int year, int month, int day)
 
 std::string DateText(const CLocalDate& date)
 {
-    return ComputeLastPayDate(date, 1);  // "YYYY-MM-DD" of the date itself
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,21 +398,23 @@ struct CRefusalCase {
     int term;
     CPricingRule rule;
     const char* message;
+    const char* day = "0000-00-00";  ///< the day the refusal names
 };
 
 const std::vector<CRefusalCase> kRefusals = {
     {"repriced below 0: LPR 3.50 − 360 BP on 2026-01-01", Ymd(2025, 6, 15), 24,
-     Lpr(-360, 1, 1, 12, false), "贷款利率不能为负数"},
-    {"base rate below 0", Ymd(2025, 6, 15), 24, Lpr(-400), "贷款利率不能为负数"},
+     Lpr(-360, 1, 1, 12, false), "贷款利率不能为负数", "2026-01-01"},
+    {"base rate below 0", Ymd(2025, 7, 15), 5, Lpr(-400), "贷款利率不能为负数", "2025-06-15"},
     {"a change of 加点 below 0", Ymd(2024, 6, 15), 24,
-     Lpr(0, 1, 1, 12, false, {{Ymd(2025, 3, 1), -400}}), "贷款利率不能为负数"},
-    {"base rate of a loan before the first LPR", Ymd(2019, 3, 15), 360, Lpr(0), "该日期之前没有LPR"},
+     Lpr(0, 1, 1, 12, false, {{Ymd(2025, 3, 1), -400}}), "贷款利率不能为负数", "2025-03-01"},
+    {"base rate of a loan before the first LPR", Ymd(2019, 3, 15), 360, Lpr(0), "该日期之前没有LPR",
+     "2019-02-15"},
     {"base rate from 2019-08-20, the day the first LPR was published", Ymd(2019, 9, 10), 360,
-     Lpr(0, 8, 20), "该日期之前没有LPR"},
+     Lpr(0, 8, 20), "该日期之前没有LPR", "2019-08-20"},
     {"a change of 加点 with no LPR fixed before it", Ymd(2019, 3, 15), 120,
-     Lpr(0, 1, 1, 12, false, {{Ymd(2019, 6, 1), -10}}), "该日期之前没有LPR"},
+     Lpr(0, 1, 1, 12, false, {{Ymd(2019, 6, 1), -10}}), "该日期之前没有LPR", "2019-06-01"},
     {"base rate of a 公积金 loan before the first 公积金 rate", Ymd(2015, 8, 20), 120, Fund(),
-     "该日期之前没有公积金利率"},
+     "该日期之前没有公积金利率", "2015-07-20"},
     {"a cycle of 4 months", Ymd(2024, 3, 15), 360, Lpr(0, 1, 1, 4), "定价规则无效"},
     {"a cycle of 0 months", Ymd(2024, 3, 15), 360, Lpr(0, 1, 1, 0), "定价规则无效"},
     {"repricing on 02-30", Ymd(2024, 3, 15), 360, Lpr(0, 2, 30), "定价规则无效"},
@@ -432,6 +437,7 @@ TEST_P(RatePricingRefusals, RefusesAndBooksNothing)
     const CRefusalCase& c = GetParam();
     const CPricedRates priced = PriceRates(c.rule, BuiltInRateTables(), c.first, c.term);
     EXPECT_EQ(priced.refusal, c.message);
+    EXPECT_EQ(DateText(priced.refusalDate), c.day);
     EXPECT_TRUE(priced.changes.empty());
     EXPECT_FALSE(priced.hasBaseRate);
 
