@@ -301,6 +301,8 @@ CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
     std::optional<int> baseFixed = fixed;
     long long baseSpread = spreadBp;
     priced.baseRateDay = start;
+    // A change that cannot be priced; the base rate, which comes first, is checked before it.
+    std::optional<CPricedRates> changeRefused;
     for (const CPricingEvent& event : events) {
         if (event.spreadChange)
             spreadBp = event.spreadBp;
@@ -319,11 +321,14 @@ CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
         if (!fixed) {
             if (!event.spreadChange)
                 continue;  // a repricing day before the table's first value books nothing
-            return Refused(noValue, event.date);
+            changeRefused = Refused(noValue, event.date);
+            break;
         }
         const long long rateBp = *fixed + spreadBp;
-        if (rateBp < 0)
-            return Refused(PRICING_NEGATIVE_RATE, event.date);
+        if (rateBp < 0) {
+            changeRefused = Refused(PRICING_NEGATIVE_RATE, event.date);
+            break;
+        }
         CPricedChange change;
         change.date = event.date;
         change.rate = static_cast<double>(rateBp) / 100.0;
@@ -346,6 +351,8 @@ CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
         priced.hasBaseRate = true;
         priced.baseRate = static_cast<double>(rateBp) / 100.0;
     }
+    if (changeRefused)
+        return *changeRefused;
     return priced;
 }
 

@@ -404,7 +404,8 @@ struct CRefusalCase {
 const std::vector<CRefusalCase> kRefusals = {
     {"repriced below 0: LPR 3.50 − 360 BP on 2026-01-01", Ymd(2025, 6, 15), 24,
      Lpr(-360, 1, 1, 12, false), "贷款利率不能为负数", "2026-01-01"},
-    {"base rate below 0", Ymd(2025, 7, 15), 5, Lpr(-400), "贷款利率不能为负数", "2025-06-15"},
+    {"base rate below 0, named before a later change below 0", Ymd(2025, 7, 15), 24, Lpr(-400),
+     "贷款利率不能为负数", "2025-06-15"},
     {"a change of 加点 below 0", Ymd(2024, 6, 15), 24,
      Lpr(0, 1, 1, 12, false, {{Ymd(2025, 3, 1), -400}}), "贷款利率不能为负数", "2025-03-01"},
     {"base rate of a loan before the first LPR", Ymd(2019, 3, 15), 360, Lpr(0), "该日期之前没有LPR",
