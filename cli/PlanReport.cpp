@@ -156,21 +156,6 @@ std::string TwoDigits(int value)
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
-/// The rule as the planner priced it: 公积金 pricing always reprices on 01-01 every 12 months, with
-/// spread 0.
-CPricingRule EffectiveRule(const CPricingRule& rule)
-{
-    CPricingRule effective = rule;
-    if (rule.kind == EPricingKind::Fund) {
-        effective.spreadBp = 0;
-        effective.repricingMonth = 1;
-        effective.repricingDay = 1;
-        effective.repricingCycleMonths = 12;
-        effective.spreadChanges.clear();
-    }
-    return effective;
-}
-
 /// After the key figures: the pricing named as the summary names it, the priced base rate, and
 /// every booked change with its day, the payment it applies from, the table value, the spread and
 /// the rate. Empty without a pricing rule.
@@ -224,7 +209,7 @@ void AppendPricingJson(std::string& out, const CPlanResult& plan)
 {
     if (plan.pricingRule.kind == EPricingKind::None)
         return;
-    const CPricingRule rule = EffectiveRule(plan.pricingRule);
+    const CPricingRule rule = EffectivePricingRule(plan.pricingRule);
     out += ",\n  \"pricing\": {\n    \"spread_bp\": ";
     AppendJsonInteger(out, rule.spreadBp);
     out += ",\n    \"repricing\": ";

@@ -254,25 +254,34 @@ CLocalDate LoanStartDate(const CLocalDate& firstPayDate)
     return Ymd(year, month, std::min(firstPayDate.day, DaysInMonth(year, month)));
 }
 
-CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
+CPricingRule EffectivePricingRule(const CPricingRule& rule)
+{
+    CPricingRule effective = rule;
+    if (rule.kind == EPricingKind::Fund) {
+        effective.spreadBp = 0;
+        effective.repricingMonth = 1;
+        effective.repricingDay = 1;
+        effective.repricingCycleMonths = 12;
+        effective.spreadChanges.clear();
+    }
+    return effective;
+}
+
+CPricedRates PriceRates(const CPricingRule& givenRule, const CRateTable& table,
                         const CLocalDate& firstPayDate, int termMonths)
 {
-    if (rule.kind == EPricingKind::None)
+    if (givenRule.kind == EPricingKind::None)
         return {};
-    const bool fund = rule.kind == EPricingKind::Fund;
-    const int spread = fund ? 0 : rule.spreadBp;
-    const int repricingMonth = fund ? 1 : rule.repricingMonth;
-    const int repricingDay = fund ? 1 : rule.repricingDay;
-    const int cycle = fund ? 12 : rule.repricingCycleMonths;
-    const char* const noValue = fund ? PRICING_NO_FUND_RATE : PRICING_NO_LPR;
-    if (!IsRepricingCycle(cycle) || !IsRepricingDay(repricingMonth, repricingDay) ||
+    const CPricingRule rule = EffectivePricingRule(givenRule);
+    const int spread = rule.spreadBp;
+    const int cycle = rule.repricingCycleMonths;
+    const char* const noValue = rule.kind == EPricingKind::Fund ? PRICING_NO_FUND_RATE : PRICING_NO_LPR;
+    if (!IsRepricingCycle(cycle) || !IsRepricingDay(rule.repricingMonth, rule.repricingDay) ||
         !IsCalendarDate(firstPayDate))
         return Refused(PRICING_INVALID_RULE);
-    if (!fund) {
-        for (const CSpreadChange& change : rule.spreadChanges) {
-            if (!IsCalendarDate(change.date))
-                return Refused(PRICING_INVALID_RULE);
-        }
+    for (const CSpreadChange& change : rule.spreadChanges) {
+        if (!IsCalendarDate(change.date))
+            return Refused(PRICING_INVALID_RULE);
     }
 
     const int slots = CPlanTable::SlotsOfTerm(termMonths);
@@ -282,12 +291,11 @@ CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
     // month s or s + 1 after the start's month, so the months up to slots + 1 hold every day that a
     // change can be booked on.
     std::vector<CPricingEvent> events;
-    for (const CLocalDate& day : RepricingDaysAfter(start, repricingMonth, repricingDay, cycle, slots + 1))
+    for (const CLocalDate& day :
+         RepricingDaysAfter(start, rule.repricingMonth, rule.repricingDay, cycle, slots + 1))
         events.push_back({day, false, 0});
-    if (!fund) {
-        for (const CSpreadChange& change : rule.spreadChanges)
-            events.push_back({change.date, true, change.spreadBp});
-    }
+    for (const CSpreadChange& change : rule.spreadChanges)
+        events.push_back({change.date, true, change.spreadBp});
     std::stable_sort(events.begin(), events.end(), [](const CPricingEvent& a, const CPricingEvent& b) {
         if (DateKey(a.date) != DateKey(b.date))
             return DateKey(a.date) < DateKey(b.date);

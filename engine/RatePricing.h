@@ -129,6 +129,10 @@ bool IsRepricingCycle(int months);
 /// common years).
 bool IsRepricingDay(int month, int day);
 
+/// The rule as it prices: 公积金 pricing always has spread 0, repricing on 01-01 every 12 months and
+/// no changes of 加点, whatever the rule holds; other rules as they are.
+CPricingRule EffectivePricingRule(const CPricingRule& rule);
+
 /// The loan's start: one month before the first payment date, the same day or the month's last
 /// day where that month is shorter.
 CLocalDate LoanStartDate(const CLocalDate& firstPayDate);
