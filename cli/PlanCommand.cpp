@@ -154,12 +154,12 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
             ->type_name("BP");
     CLI::Option* const repricingOption =
         app.add_option("--repricing", repricing, "Repricing day (default 01-01)")
-        ->type_name("MM-DD")
-        ->needs(spreadOption);
+            ->type_name("MM-DD")
+            ->needs(spreadOption);
     CLI::Option* const cycleOption =
         app.add_option("--repricing-months", repricingMonths, "Repricing cycle (default 12)")
-        ->type_name("12|6|3")
-        ->needs(spreadOption);
+            ->type_name("12|6|3")
+            ->needs(spreadOption);
     app.add_option_function<std::string>("--lpr", collect(lprValues), "Add an LPR value (repeatable)")
         ->trigger_on_parse()
         ->type_name("DATE:RATE")
