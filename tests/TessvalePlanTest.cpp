@@ -1225,4 +1225,285 @@ TEST(TessvalePlanCombined, HelpDescribesTheFundPart)
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Priced rates: LPR + 加点 and the 公积金 table
+
+/// The command function in-process, with its status and both streams.
+CProcessResult RunPlanInProcess(const Args& args)
+{
+    std::vector<const char*> argv = {"tessvale-plan"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out, err;
+    CProcessResult result;
+    result.status = RunPlanCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+/// A loan first paid on 2021-07-15 at LPR − 30 BP, −60 BP from 2023-09-25, repriced each 1 January.
+Args PricedArgs(const Args& more)
+{
+    Args args = {"--loan", "1000000", "--months", "360", "--method", "installment", "--first", "2021-07-15",
+                 "--lpr-spread", "-30", "--spread-change", "2023-09-25:-60"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+struct CPricedStep {
+    const char* date;
+    double rate;
+    int month;  ///< the first payment at the new rate
+};
+
+TEST(TessvalePlanPricing, JsonListsTheBookedChangesAndTheRatesFollowThem)
+{
+    const CProcessResult run = RunPlanInProcess(PricedArgs({"--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::ordered_json plan = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (auto it = plan.begin(); it != plan.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"resulting_term", "last_pay_date", "schedule", "prepayments",
+                                              "rates", "summary", "pricing"}));
+    const auto& pricing = plan["pricing"];
+    std::vector<std::string> pricingKeys;
+    for (auto it = pricing.begin(); it != pricing.end(); ++it)
+        pricingKeys.push_back(it.key());
+    EXPECT_EQ(pricingKeys, (std::vector<std::string>{"spread_bp", "repricing", "repricing_months", "changes"}));
+    EXPECT_EQ(pricing["spread_bp"], -30);
+    EXPECT_EQ(pricing["repricing"], "01-01");
+    EXPECT_EQ(pricing["repricing_months"], 12);
+
+    // Worked out by hand from the LPR table: base 4.65 − 0.30 (LPR before the start, 2021-06-15),
+    // the LPR before each 1 January − 0.30, from 2023-09-25 the LPR fixed on 2023-01-01 − 0.60,
+    // then − 0.60; from 2026 on LPR 3.50 holds, one change a year up to 2051-01-01 (month 355).
+    const std::vector<CPricedStep> steps = {
+        {"2022-01-01", 4.35, 7},  {"2023-01-01", 4.00, 19}, {"2023-09-25", 3.70, 28},
+        {"2024-01-01", 3.60, 31}, {"2025-01-01", 3.00, 43}, {"2026-01-01", 2.90, 55},
+    };
+    const auto& changes = pricing["changes"];
+    ASSERT_EQ(changes.size(), steps.size() + 25);  // 2027 to 2051
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(changes[i]["date"], steps[i].date);
+        EXPECT_EQ(changes[i]["rate"].get<double>(), steps[i].rate) << steps[i].date;
+    }
+    EXPECT_EQ(changes.back()["date"], "2051-01-01");
+    EXPECT_EQ(changes.back()["rate"].get<double>(), 2.90);
+
+    const auto& rates = plan["rates"];
+    ASSERT_EQ(rates.size(), 360u);
+    double expected = 4.35;  // the priced base rate
+    std::size_t next = 0;
+    for (int month = 1; month <= 360; ++month) {
+        if (next < steps.size() && steps[next].month == month)
+            expected = steps[next++].rate;
+        EXPECT_EQ(rates[month - 1].get<double>(), expected) << "month " << month;
+    }
+}
+
+TEST(TessvalePlanPricing, SamePlanAsTheChangesBookedByHand)
+{
+    // With --rate the base rate stays as typed; the priced changes book exactly as --rate-change.
+    const CProcessResult priced = RunPlanInProcess(PricedArgs({"--rate", "4.9", "--format", "json"}));
+    ASSERT_EQ(priced.status, 0) << priced.err;
+    nlohmann::ordered_json plan = nlohmann::ordered_json::parse(priced.out);
+    EXPECT_EQ(plan["rates"][0].get<double>(), 4.9);
+    Args byHand = {"--loan", "1000000", "--months", "360", "--rate", "4.9", "--method", "installment",
+                   "--first", "2021-07-15", "--format", "json"};
+    for (const auto& change : plan["pricing"]["changes"]) {
+        byHand.push_back("--rate-change");
+        byHand.push_back(change["date"].get<std::string>() + ":" + JsonNumberText(change["rate"].get<double>()));
+    }
+    const CProcessResult hand = RunPlanInProcess(byHand);
+    ASSERT_EQ(hand.status, 0) << hand.err;
+    plan.erase("pricing");
+    EXPECT_EQ(plan.dump(), nlohmann::ordered_json::parse(hand.out).dump());
+}
+
+TEST(TessvalePlanPricing, HandMadeRateChangesAreBookedAfterThePricedOnes)
+{
+    // A --rate-change from 2024-06-01 (from month 36) wins over the later repricing days to the end.
+    const CProcessResult run =
+        RunPlanInProcess(PricedArgs({"--rate-change", "2024-06-01:5", "--format", "json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json plan = Json::parse(run.out);
+    EXPECT_EQ(plan["rates"][34].get<double>(), 3.60);
+    for (int k = 35; k < 360; ++k)
+        EXPECT_EQ(plan["rates"][k].get<double>(), 5.0) << k;
+    // The pricing still lists what it booked.
+    EXPECT_EQ(plan["pricing"]["changes"].size(), 31u);
+}
+
+TEST(TessvalePlanPricing, AnniversaryHalfYearlyWithAnAddedLpr)
+{
+    // Repriced on 06-15 and 12-15 (a payment day: from the next payment); an LPR of 3.40 assumed
+    // from 2026-02-20 reaches 2026-06-15. Hand-worked from the LPR table, spread −30 throughout.
+    const CProcessResult run = RunPlanInProcess(
+        {"--loan", "500000", "--months", "60", "--method", "principal", "--first", "2021-07-15",
+         "--lpr-spread", "-30", "--repricing", "06-15", "--repricing-months", "6", "--lpr", "2026-02-20:3.4",
+         "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json plan = Json::parse(run.out);
+    EXPECT_EQ(plan["pricing"]["repricing"], "06-15");
+    EXPECT_EQ(plan["pricing"]["repricing_months"], 6);
+    const std::vector<CPricedStep> steps = {
+        {"2021-12-15", 4.35, 7},  {"2022-06-15", 4.15, 13}, {"2022-12-15", 4.00, 19},
+        {"2023-06-15", 4.00, 25}, {"2023-12-15", 3.90, 31}, {"2024-06-15", 3.65, 37},
+        {"2024-12-15", 3.30, 43}, {"2025-06-15", 3.20, 49}, {"2025-12-15", 3.20, 55},
+    };
+    const auto& changes = plan["pricing"]["changes"];
+    ASSERT_EQ(changes.size(), steps.size());  // 2026-06-15 would be month 61, past the term
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(changes[i]["date"], steps[i].date);
+        EXPECT_EQ(changes[i]["rate"].get<double>(), steps[i].rate) << steps[i].date;
+        EXPECT_EQ(plan["rates"][steps[i].month - 1].get<double>(), steps[i].rate) << steps[i].date;
+    }
+    EXPECT_EQ(plan["rates"][0].get<double>(), 4.35);
+
+    // Over 72 months the added value is reached: 3.40 − 0.30 from 2026-06-15.
+    const CProcessResult longer = RunPlanInProcess(
+        {"--loan", "500000", "--months", "72", "--method", "principal", "--first", "2021-07-15",
+         "--lpr-spread", "-30", "--repricing", "06-15", "--repricing-months", "6", "--lpr", "2026-02-20:3.4",
+         "--format", "json"});
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    const Json longerPlan = Json::parse(longer.out);
+    EXPECT_EQ(longerPlan["pricing"]["changes"][9]["date"], "2026-06-15");
+    EXPECT_EQ(longerPlan["pricing"]["changes"][9]["rate"].get<double>(), 3.1);
+}
+
+TEST(TessvalePlanPricing, FundTableOfTheTermWithAnAddedValue)
+{
+    // First paid 2023-03-15: base from before 2023-02-15, then each 1 January (months 11, 23, 35...).
+    const auto fund = [](const std::string& months, const Args& more = {}) {
+        Args args = {"--loan", "600000", "--months", months, "--method", "installment",
+                     "--first", "2023-03-15", "--fund-repricing", "--format", "json"};
+        args.insert(args.end(), more.begin(), more.end());
+        const CProcessResult run = RunPlanInProcess(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Json::parse(run.out);
+    };
+    const Json above = fund("61");
+    EXPECT_EQ(above["rates"][0].get<double>(), 3.10);
+    EXPECT_EQ(above["rates"][22].get<double>(), 2.85);
+    EXPECT_EQ(above["rates"][34].get<double>(), 2.60);
+    EXPECT_EQ(above["pricing"]["spread_bp"], 0);
+    EXPECT_EQ(above["pricing"]["repricing"], "01-01");
+    EXPECT_EQ(above["pricing"]["repricing_months"], 12);
+    const Json upTo5 = fund("60");
+    EXPECT_EQ(upTo5["rates"][0].get<double>(), 2.60);
+    EXPECT_EQ(upTo5["rates"][22].get<double>(), 2.35);
+    EXPECT_EQ(upTo5["rates"][34].get<double>(), 2.10);
+    // A value announced on 2026-05-01 counts from 2027-01-01 (month 47).
+    const Json added = fund("61", {"--fund-table", "2026-05-01:1.95:2.45"});
+    EXPECT_EQ(added["rates"][45].get<double>(), 2.60);
+    EXPECT_EQ(added["rates"][46].get<double>(), 2.45);
+    // A typed base rate stays.
+    const Json typed = fund("61", {"--rate", "3.25"});
+    EXPECT_EQ(typed["rates"][0].get<double>(), 3.25);
+    EXPECT_EQ(typed["rates"][10].get<double>(), 3.10);
+}
+
+TEST(TessvalePlanPricing, TableShowsThePricingAfterTheKeyFigures)
+{
+    const CProcessResult run = RunPlanInProcess(
+        {"--loan", "1000000", "--months", "60", "--method", "installment", "--first", "2021-07-15",
+         "--lpr-spread", "-30", "--spread-change", "2023-09-25:-60"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto pricing = run.out.find("\n利率定价  LPR 3.50% + 加点 −60BP，每年1月1日重定价\n");
+    ASSERT_NE(pricing, std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("提前还款减少期数"), pricing);
+    const std::vector<std::string> lines = Lines(run.out.substr(pricing + 1));
+    const std::vector<std::string> expected = {
+        "利率定价  LPR 3.50% + 加点 −60BP，每年1月1日重定价",
+        "首期利率  4.35%",
+        "调整日期    起始月份  LPR(%)  加点(BP)  年利率(%)  说明",
+        "2022-01-01         7    4.65       -30       4.35  重定价",
+        "2023-01-01        19    4.30       -30       4.00  重定价",
+        "2023-09-25        28    4.30       -60       3.70  调整加点",
+        "2024-01-01        31    4.20       -60       3.60  重定价",
+        "2025-01-01        43    3.60       -60       3.00  重定价",
+        "2026-01-01        55    3.50       -60       2.90  重定价",
+    };
+    EXPECT_EQ(lines, expected);
+    // Without a pricing rule nothing is added.
+    const CProcessResult plain = RunPlanInProcess(PlanArgs("100", "12", "6", "principal", "2010-05-20"));
+    EXPECT_EQ(plain.out.find("利率定价"), std::string::npos);
+}
+
+TEST(TessvalePlanPricing, BadPricingInputGivesOneLineAndStatus2)
+{
+    const Args loan = {"--loan", "1000000", "--months", "360", "--method", "installment", "--first", "2021-07-15"};
+    const auto with = [&loan](const Args& more) {
+        Args args = loan;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const struct {
+        Args args;
+        const char* message;
+    } cases[] = {
+        {with({"--lpr-spread", "3.5"}), "--lpr-spread: '3.5' is not a whole number of basis points"},
+        {with({"--lpr-spread", ""}), "--lpr-spread: '' is not a whole number of basis points"},
+        {with({"--lpr-spread", "+30"}), "--lpr-spread: '+30' is not a whole number of basis points"},
+        {with({"--lpr-spread", "99999999999"}), "--lpr-spread: '99999999999' is out of range"},
+        {with({"--lpr-spread", "0", "--repricing-months", "4"}),
+         "--repricing-months: '4' is not a cycle of 12, 6 or 3 months"},
+        {with({"--lpr-spread", "0", "--repricing-months", "012"}),
+         "--repricing-months: '012' is not a cycle of 12, 6 or 3 months"},
+        {with({"--lpr-spread", "0", "--repricing", "02-30"}), "--repricing: '02-30' is no day of the year"},
+        {with({"--lpr-spread", "0", "--repricing", "04-31"}), "--repricing: '04-31' is no day of the year"},
+        {with({"--lpr-spread", "0", "--repricing", "13-01"}), "--repricing: '13-01' is no day of the year"},
+        {with({"--lpr-spread", "0", "--repricing", "00-10"}), "--repricing: '00-10' is no day of the year"},
+        {with({"--lpr-spread", "0", "--repricing", "1-1"}), "--repricing: '1-1' is not a day written MM-DD"},
+        {with({"--lpr-spread", "0", "--lpr", "2026-01-20:3.455"}),
+         "--lpr '2026-01-20:3.455' rate: '3.455' has more than two decimals"},
+        {with({"--lpr", "2026-01-20:3.4", "--lpr-spread", "0", "--lpr", "2026-01-20:3,4"}),
+         "--lpr '2026-01-20:3,4' rate: '3,4' is not a rate in percent"},
+        {with({"--lpr-spread", "0", "--lpr", "2026-02-30:3.4"}),
+         "--lpr '2026-02-30:3.4' date: '2026-02-30' is no date of the calendar"},
+        {with({"--lpr-spread", "0", "--lpr", "3.4"}), "--lpr '3.4': expected DATE:RATE"},
+        {with({"--lpr-spread", "0", "--spread-change", "2023-09-25:-6.5"}),
+         "--spread-change '2023-09-25:-6.5' spread: '-6.5' is not a whole number of basis points"},
+        {with({"--lpr-spread", "0", "--spread-change", "2023-09-25"}),
+         "--spread-change '2023-09-25': expected DATE:BP"},
+        {with({"--fund-repricing", "--fund-table", "2026-01-01:2.1"}),
+         "--fund-table '2026-01-01:2.1': expected DATE:RATE:RATE"},
+        {with({"--fund-repricing", "--fund-table", "2026-01-01:2.1:2.605"}),
+         "--fund-table '2026-01-01:2.1:2.605' rate above 5 years: '2.605' has more than two decimals"},
+        {with({"--repricing", "01-01"}), "--repricing requires --lpr-spread"},
+        {with({"--lpr", "2026-01-20:3.4"}), "--lpr requires --lpr-spread"},
+        {with({"--fund-table", "2026-01-01:2:2.5"}), "--fund-table requires --fund-repricing"},
+        {with({"--lpr-spread", "0", "--fund-repricing"}), "--lpr-spread excludes --fund-repricing"},
+        {loan, "--rate is required"},
+        // Refused prices name their day: LPR 3.60 − 4.00 on 2025-01-01; a typed rate does not help.
+        {with({"--rate", "4", "--lpr-spread", "-400"}), "2025-01-01: 贷款利率不能为负数"},
+        {with({"--lpr-spread", "0", "--spread-change", "2025-03-01:-400"}), "2025-03-01: 贷款利率不能为负数"},
+        // Base rates asked before the tables' first values (the loans start 2019-02-15, 2015-07-20).
+        {{"--loan", "1000", "--months", "12", "--method", "principal", "--first", "2019-03-15", "--lpr-spread", "0"},
+         "2019-02-15: 该日期之前没有LPR"},
+        {{"--loan", "1000", "--months", "12", "--method", "principal", "--first", "2015-08-20", "--fund-repricing"},
+         "2015-07-20: 该日期之前没有公积金利率"},
+    };
+    for (const auto& c : cases) {
+        const CProcessResult run = RunPlanInProcess(c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_EQ(run.err, std::string("tessvale-plan: ") + c.message + "\n");
+    }
+    // The real executable too, and a typed base rate before the first LPR is fine.
+    const CProcessResult refused = RunPlanProcess(with({"--lpr-spread", "2.5"}));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    const CProcessResult typed = RunPlanProcess(
+        {"--loan", "1000", "--months", "24", "--rate", "4.9", "--method", "principal", "--first", "2019-03-15",
+         "--lpr-spread", "0", "--format", "json"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    const Json plan = Json::parse(typed.out);
+    EXPECT_EQ(plan["rates"][0].get<double>(), 4.9);
+    EXPECT_EQ(plan["pricing"]["changes"][0]["date"], "2020-01-01");
+    EXPECT_EQ(plan["pricing"]["changes"][0]["rate"].get<double>(), 4.8);
+}
+
 }  // namespace
