@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ class CUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+class CPlanTable;
 
 enum class EPlanMethod { EqualPrincipal, EqualInstallment };
 enum class EPlanFormat { Table, Csv, Json };
@@ -36,6 +39,9 @@ struct CPlanRequest {
     EPlanMethod method = EPlanMethod::EqualPrincipal;
     CLocalDate firstPayDate;
     std::vector<CPlanBooking> bookings;  ///< in the order given
+    /// The bookings of a 方案 file (--scenario), the table that `bookings` are booked into; none
+    /// when null.
+    std::shared_ptr<const CPlanTable> fileBookings;
     EPlanFormat format = EPlanFormat::Table;
 };
 

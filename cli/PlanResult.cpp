@@ -9,6 +9,8 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     CPlanTable& table = result->table;
     result->termMonths = request.termMonths;
     result->firstPayDate = request.firstPayDate;
+    if (request.fileBookings)
+        table = *request.fileBookings;
     for (const CPlanBooking& booking : request.bookings) {
         const int slot = SlotOfDate(booking.date, request.firstPayDate);
         if (booking.kind == CPlanBooking::EKind::Prepayment) {

@@ -17,7 +17,8 @@ struct CPlanResult {
     CPlanSummary summary;     ///< the key figures, as the summary page shows them
 };
 
-/// Books every prepayment and rate change of the request into a fresh table in the order given
+/// Books every prepayment and rate change of the request into a fresh table (or a copy of the
+/// request's file bookings) in the order given
 /// (slot of the date counted from the first payment date; nothing stored at a slot that takes no
 /// booking; a rate change reaches up to the requested term), then prepares the table with the base
 /// rate, computes the plan by the request's method, dates its last payment and sums it up.
