@@ -61,6 +61,7 @@ Formats:
          without its prepayments and with the other method on the same bookings.
 
 方案 files (.tessvale, the files the window opens and saves):
+  Without --scenario, --loan, --months, --rate, --method and --first are required.
   --scenario FILE
       Starts from the plan in FILE: its loan, term, base rate, method, first payment date
       and bookings. --loan, --months, --rate, --method and --first are then optional and,

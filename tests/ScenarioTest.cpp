@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,6 +134,20 @@ TEST(ScenarioExample, ReadsTheFormAndTheBookingsThatItsSubmitsMake)
 
     // What the writer makes of it is the example itself.
     EXPECT_EQ(WriteScenario(scenario), kExample);
+}
+
+TEST(ScenarioExample, IsTheExampleThatReadmeShows)
+{
+    std::ifstream file(TESSVALE_README, std::ios::binary);
+    std::ostringstream readme;
+    readme << file.rdbuf();
+    const std::string text = readme.str();
+    const std::string start = "```json\n";
+    const auto begin = text.find(start);
+    ASSERT_NE(begin, std::string::npos);
+    const auto end = text.find("```\n", begin + start.size());
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(text.substr(begin + start.size(), end - begin - start.size()), kExample);
 }
 
 // =============================================================================================
