@@ -367,15 +367,22 @@ public:
     bool Whole(const Json& root, CScenario& scenario)
     {
         const CField top;
-        std::int32_t format = 0;
-        if (!Integer(root, "format", top.Member("格式号", "format"), format))
+        // Any whole number above the format written is a newer format, however large.
+        const CField formatField = top.Member("格式号", "format");
+        const Json* format = Find(root, formatField, "format");
+        if (format == nullptr)
             return false;
-        if (format < 1)
-            return Fail(top.Member("格式号", "format"), "必须至少为1");
-        if (format > SCENARIO_FORMAT) {
-            fault = "方案文件格式较新（格式 " + std::to_string(format) + "），请升级 Tessvale";
+        if (!format->is_number_integer())
+            return Fail(formatField, "必须是整数");
+        const bool newer = format->is_number_unsigned()
+                               ? format->get<std::uint64_t>() > static_cast<std::uint64_t>(SCENARIO_FORMAT)
+                               : format->get<std::int64_t>() > SCENARIO_FORMAT;
+        if (newer) {
+            fault = "方案文件格式较新（格式 " + format->dump() + "），请升级 Tessvale";
             return false;
         }
+        if (format->get<std::int64_t>() < 1)
+            return Fail(formatField, "必须至少为1");
         if (!Integer(root, "method", top.Member("还款方式", "method"), scenario.method))
             return false;
         if (scenario.method != METHOD_EQUAL_PRINCIPAL && scenario.method != METHOD_EQUAL_INSTALLMENT)

@@ -398,6 +398,8 @@ const std::vector<CEdit>& Edits()
         {"FormatText", "/format", "1", "格式号必须是整数"},
         {"FormatZero", "/format", 0, "格式号必须至少为1"},
         {"FormatNewer", "/format", 2, "方案文件格式较新（格式 2），请升级 Tessvale"},
+        {"FormatFarNewer", "/format", 18446744073709551615ULL, "方案文件格式较新（格式 18446744073709551615），请升级 Tessvale"},
+        {"FormatNegative", "/format", -4294967296LL, "格式号必须至少为1"},
         {"MethodUnknown", "/method", 2, "还款方式必须是0（等额本金）或1（等额本息）"},
         {"MethodNotWhole", "/method", 1.0, "还款方式必须是整数"},
         {"FirstDateNotInCalendar", "/first_pay_date", "2023-02-29", "首次还款日期不是日历上存在的日期"},
