@@ -1,6 +1,7 @@
 // Command-line front of the planner: options with CLI11, values read without the locale.
 #include "PlanCommand.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "PlanReport.h"
 #include "PlanRequest.h"
 #include "PlanResult.h"
+#include "PlanScenario.h"
 
 namespace {
 
@@ -101,6 +103,19 @@ Formats:
          parts' remaining; the totals are the two parts' totals added; "payments" is the
          number of rows; the last payment date is the later part's.
   A refused value of the 公积金 part is named by its --fund- option.
+
+方案 files (.tessvale, the files the window opens and saves):
+  Without --scenario, --loan, --months, --rate, --method and --first are required.
+  --scenario FILE
+      Starts from the plan in FILE: its loan, term, base rate, method, first payment date
+      and bookings. --loan, --months, --rate, --method and --first are then optional and,
+      when given, replace the file's values; the file's bookings stay as saved, and
+      --prepay and --rate-change book after them. A file that cannot be read or is not a
+      方案 (the reader names the first fault) is bad input. A 组合贷款 方案 is refused.
+  --save-scenario FILE
+      Saves the plan that the command line describes (the bookings as the calculation
+      leaves them, as the window saves them) to FILE, replacing it only once the new
+      file is written whole, then prints as usual. A failed save is bad input.
 
 Exit status: 0 done, 2 bad input (one line on standard error, nothing on standard output).
 )";
@@ -209,6 +224,38 @@ std::string FormatCombined(const CPlanRequest& request)
     return FormatCombinedPlanTable(*plan);
 }
 
+/// The options of the form's fields, which a 方案 file may give instead.
+struct CFormOptions {
+    CLI::Option* loan = nullptr;
+    CLI::Option* months = nullptr;
+    CLI::Option* rate = nullptr;
+    CLI::Option* method = nullptr;
+    CLI::Option* first = nullptr;
+};
+
+/// Without a 方案 file every field of the form must be given, each named as CLI11 names it; the
+/// base rate may be priced instead.
+void RequireFormOptions(const CFormOptions& form, bool ratePriced)
+{
+    for (const CLI::Option* option : {form.loan, form.months, form.rate, form.method, form.first}) {
+        if (option->count() == 0 && !(option == form.rate && ratePriced))
+            throw CUsageError(option->get_name() + " is required");
+    }
+}
+
+/// The file's form fields and bookings, as options on the command line would give them.
+void StartFromScenario(CPlanRequest& request, const CScenario& file)
+{
+    const CPartFields& fields = file.commercial.fields;
+    request.loanAmount = fields.loanAmount;
+    request.termMonths = fields.termMonths;
+    request.annualRate = fields.annualRate;
+    request.method =
+        file.method == METHOD_EQUAL_PRINCIPAL ? EPlanMethod::EqualPrincipal : EPlanMethod::EqualInstallment;
+    request.firstPayDate = file.firstPayDate;
+    request.fileBookings = std::make_shared<const CPlanTable>(file.commercial.bookings);
+}
+
 }  // namespace
 
 int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -221,17 +268,14 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
 
     std::string loan, months, rate, method, first, format = "table";
     std::vector<CRawBooking> rawBookings;
-    app.add_option("--loan", loan, "Loan amount, above 0")->required()->type_name("X");
-    app.add_option("--months", months, "Number of monthly payments, 1 to 360")
-        ->required()
-        ->type_name("N");
-    CLI::Option* const rateOption =
-        app.add_option("--rate", rate, "Base annual rate in percent, not negative (without it, priced)")
-            ->type_name("R");
-    app.add_option("--method", method, "Repayment method (等额本金 or 等额本息)")
-        ->required()
-        ->type_name("principal|installment");
-    app.add_option("--first", first, "Date of the first payment")->required()->type_name("YYYY-MM-DD");
+    // Required unless a 方案 file gives them (checked after parsing, see RequireFormOptions).
+    CFormOptions form;
+    form.loan = app.add_option("--loan", loan, "Loan amount, above 0")->type_name("X");
+    form.months = app.add_option("--months", months, "Number of monthly payments, 1 to 360")->type_name("N");
+    form.rate = app.add_option("--rate", rate, "Base annual rate in percent, not negative (without it, priced)")->type_name("R");
+    form.method = app.add_option("--method", method, "Repayment method (等额本金 or 等额本息)")
+                      ->type_name("principal|installment");
+    form.first = app.add_option("--first", first, "Date of the first payment")->type_name("YYYY-MM-DD");
     app.add_option_function<std::string>(
            "--prepay",
            [&rawBookings](const std::string& text) {
@@ -288,6 +332,13 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("DATE:RATE:RATE")
         ->needs(fundOption);
 
+    std::string scenarioPath, saveScenarioPath;
+    CLI::Option* const scenarioOption =
+        app.add_option("--scenario", scenarioPath, "Start from the 方案 file FILE (see below)")->type_name("FILE");
+    CLI::Option* const saveScenarioOption =
+        app.add_option("--save-scenario", saveScenarioPath, "Save the plan as a 方案 file FILE, then print it")
+            ->type_name("FILE");
+
     std::string text;
     try {
         try {
@@ -302,15 +353,25 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
             throw CUsageError(e.what());
         }
 
+        std::unique_ptr<CScenario> file;
+        if (scenarioOption->count() > 0)
+            file = LoadPlanScenario(scenarioPath);
+        else
+            RequireFormOptions(form, spreadOption->count() > 0 || fundRepricing);
+
         CPlanRequest request;
-        request.loanAmount = ParsePlanLoan(loan);
-        request.termMonths = ParsePlanTerm(months);
-        if (rateOption->count() > 0)
+        if (file)
+            StartFromScenario(request, *file);
+        if (form.loan->count() > 0)
+            request.loanAmount = ParsePlanLoan(loan);
+        if (form.months->count() > 0)
+            request.termMonths = ParsePlanTerm(months);
+        if (form.rate->count() > 0)
             request.annualRate = ParsePlanRate(rate);
-        else if (spreadOption->count() == 0 && !fundRepricing)
-            throw CUsageError("--rate is required");
-        request.method = ParsePlanMethod(method);
-        request.firstPayDate = ParsePlanDate(first, "--first");
+        if (form.method->count() > 0)
+            request.method = ParsePlanMethod(method);
+        if (form.first->count() > 0)
+            request.firstPayDate = ParsePlanDate(first, "--first");
         request.format = ParsePlanFormat(format);
         for (const CRawBooking& raw : rawBookings) {
             request.bookings.push_back(raw.kind == CPlanBooking::EKind::Prepayment
@@ -337,7 +398,8 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
                 AddPublishedRate(request.rateTables.fundAbove5Years, above5Years);
             }
         }
-        request.pricing.priceBaseRate = request.pricing.kind != EPricingKind::None && rateOption->count() == 0;
+        // A base rate neither typed nor from a 方案 is priced.
+        request.pricing.priceBaseRate = request.pricing.kind != EPricingKind::None && form.rate->count() == 0 && !file;
 
         if (HasFundPart(rawFund))
             request.fund = ReadFundPart(rawFund);
@@ -360,6 +422,8 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
             text = FormatPlanJson(*plan);
             break;
         }
+        if (saveScenarioOption->count() > 0)
+            SavePlanScenario(saveScenarioPath, ScenarioOfPlan(request, *plan, file.get()));
     } catch (const CUsageError& e) {
         err << kProgram << ": " << OneLine(e.what()) << "\n";
         return PLAN_EXIT_USAGE;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ class CUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+class CPlanTable;
 
 enum class EPlanMethod { EqualPrincipal, EqualInstallment };
 enum class EPlanFormat { Table, Csv, Json };
@@ -48,6 +51,9 @@ struct CPlanRequest {
     EPlanMethod method = EPlanMethod::EqualPrincipal;
     CLocalDate firstPayDate;
     std::vector<CPlanBooking> bookings;  ///< in the order given
+    /// The bookings of a 方案 file (--scenario), the table that `bookings` are booked into; none
+    /// when null.
+    std::shared_ptr<const CPlanTable> fileBookings;
     EPlanFormat format = EPlanFormat::Table;
     /// The 公积金 part; without it the plan is the single loan above (the commercial part).
     std::optional<CPlanFundPart> fund;

@@ -9,6 +9,8 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     CPlanTable& table = result->table;
     result->termMonths = request.termMonths;
     result->firstPayDate = request.firstPayDate;
+    if (request.fileBookings)
+        table = *request.fileBookings;
     double annualRate = request.annualRate;
     result->pricingRule = request.pricing;
     if (request.pricing.kind != EPricingKind::None) {

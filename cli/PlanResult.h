@@ -20,9 +20,9 @@ struct CPlanResult {
     CPricedRates pricing;      ///< the changes the rule booked and the base rate it priced
 };
 
-/// Books the rate changes of the request's pricing rule first (where it asks, the base rate is the
-/// priced one; a refused pricing throws CUsageError with the refusal), then every prepayment and
-/// rate change of the request into a fresh table in the order given
+/// Starts from a copy of the request's file bookings (or a fresh table), books the rate changes of
+/// the request's pricing rule (where it asks, the base rate is the priced one; a refused pricing
+/// throws CUsageError with the refusal), then every prepayment and rate change of the request
 /// (slot of the date counted from the first payment date; nothing stored at a slot that takes no
 /// booking; a rate change reaches up to the requested term), then prepares the table with the base
 /// rate, computes the plan by the request's method, dates its last payment and sums it up.

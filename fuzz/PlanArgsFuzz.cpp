@@ -28,6 +28,12 @@ void RunCommandLine(std::string_view rest)
         args.emplace_back(rest.substr(0, nul));
         rest = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
     }
+    // Saving a 方案 writes a file wherever the argument points: never from fuzz bytes. The reader
+    // behind --scenario has a target of its own.
+    for (const std::string& arg : args) {
+        if (arg.rfind("--save-scenario", 0) == 0 || arg.rfind("--scenario", 0) == 0)
+            return;
+    }
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());

@@ -2,6 +2,7 @@
 // figures, exact JSON, and the real executable's exit status and streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -30,6 +31,7 @@
 #include "PlanResult.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
+#include "Scenario.h"
 
 extern char** environ;
 
@@ -1506,4 +1508,266 @@ TEST(TessvalePlanPricing, BadPricingInputGivesOneLineAndStatus2)
     EXPECT_EQ(plan["pricing"]["changes"][0]["rate"].get<double>(), 4.8);
 }
 
+}
+
+// ---------------------------------------------------------------------------------------------
+// 方案 files: --scenario and --save-scenario (real executable)
+// ---------------------------------------------------------------------------------------------
+
+/// A fresh folder for the files of one test, removed with it.
+class TessvalePlanScenario : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string dirTemplate = (std::filesystem::temp_directory_path() / "tessvale-scenario-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dirTemplate.data()), nullptr);
+        m_dir = dirTemplate;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    void Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream file(m_dir / name, std::ios::binary);
+        file << text;
+    }
+
+    /// The names in the folder, so that a test sees any file a save left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+Args With(Args args, const Args& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST_F(TessvalePlanScenario, SavedThenOpenedGivesTheSameRowsAndSavesTheSameBytes)
+{
+    const struct {
+        const char* name;
+        Args args;
+    } cases[] = {
+        {"no bookings, table", PlanArgs("1000000", "360", "4.9", "installment", "2025-01-15")},
+        {"worked-out and given months, rate changes, json",
+         PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
+                  {"--prepay", "2024-09-20:20000:shorten", "--prepay", "2025-02-01:5000:shorten:2",
+                   "--prepay", "2025-03-20:1000:reduce", "--rate-change", "2025-01-01:3.6",
+                   "--rate-change", "2025-06-01:0", "--format", "json"})},
+        {"a prepayment above what is owed is cut, csv",
+         PlanArgs("120", "12", "6", "principal", "2010-05-20",
+                  {"--prepay", "2010-08-20:1000:shorten:auto", "--format", "csv"})},
+        {"negative months lengthen the term, 31st of the month, json",
+         PlanArgs("50000", "120", "3.25", "principal", "2024-01-31",
+                  {"--prepay", "2024-06-30:0:shorten:-12", "--prepay", "2054-01-31:1:reduce", "--format", "json"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = Path("saved.tessvale");
+        const CProcessResult save = RunPlanProcess(With(c.args, {"--save-scenario", saved}));
+        ASSERT_EQ(save.status, 0) << save.err;
+        EXPECT_EQ(save.out, RunPlanProcess(c.args).out);
+
+        // Only the format option is given again: everything else comes from the file.
+        Args open = {"--scenario", saved};
+        for (std::size_t i = 0; i + 1 < c.args.size(); ++i) {
+            if (c.args[i] == "--format")
+                open = With(open, {"--format", c.args[i + 1]});
+        }
+        const CProcessResult opened = RunPlanProcess(open);
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        EXPECT_EQ(opened.out, save.out);
+
+        const std::string again = Path("again.tessvale");
+        ASSERT_EQ(RunPlanProcess({"--scenario", saved, "--save-scenario", again}).status, 0);
+        EXPECT_EQ(ReadFile(again), ReadFile(saved));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"again.tessvale", "saved.tessvale"}));
+        std::filesystem::remove(again);
+    }
+}
+
+TEST_F(TessvalePlanScenario, TheFileHoldsTheFormAndTheBookingsAsTheCalculationLeavesThem)
+{
+    const std::string saved = Path("plan.tessvale");
+    ASSERT_EQ(RunPlanProcess(PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
+                                      {"--prepay", "2024-09-20:20000:shorten", "--rate-change", "2025-01-01:3.6",
+                                       "--save-scenario", saved}))
+                  .status,
+              0);
+    CScenario scenario;
+    std::string fault;
+    ASSERT_TRUE(ReadScenario(ReadFile(saved), scenario, fault)) << fault;
+    EXPECT_EQ(scenario.method, METHOD_EQUAL_INSTALLMENT);
+    EXPECT_EQ(scenario.firstPayDate.year * 10000 + scenario.firstPayDate.month * 100 + scenario.firstPayDate.day,
+              20240315);
+    EXPECT_FALSE(scenario.combined);
+    EXPECT_EQ(scenario.commercial.fields.loanAmount, 100000.0);
+    EXPECT_EQ(scenario.commercial.fields.termMonths, 24);
+    EXPECT_EQ(scenario.commercial.fields.annualRate, 4.9);
+    // 2024-09-20 is slot 7 (six payment days from 15 March to 15 September, plus one), 2025-01-01
+    // slot 10; the prepayment's months were worked out by the calculation (the JSON list shows 4).
+    const CPlanTable& t = scenario.commercial.bookings;
+    EXPECT_EQ(t.m_prepay[7], 20000.0);
+    EXPECT_EQ(t.m_prepayModeAt[7], PREPAY_SHORTEN_TERM);
+    EXPECT_EQ(t.m_reduceMonthsAt[7], 4);
+    EXPECT_FALSE(t.m_rateChangedAt[9]);
+    EXPECT_TRUE(t.m_rateChangedAt[10] && t.m_rateChangedAt[23] && !t.m_rateChangedAt[24]);
+    EXPECT_EQ(t.m_rate[23], 3.6);
+}
+
+TEST_F(TessvalePlanScenario, OptionsReplaceTheFilesFieldsAndBookAfterItsBookings)
+{
+    const std::string saved = Path("plan.tessvale");
+    ASSERT_EQ(RunPlanProcess(PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
+                                      {"--prepay", "2024-09-20:20000:reduce", "--rate-change", "2025-01-01:3.6",
+                                       "--save-scenario", saved}))
+                  .status,
+              0);
+
+    // Another loan, rate and method on the same bookings: as if typed with them.
+    const CProcessResult replaced = RunPlanProcess({"--scenario", saved, "--loan", "80000", "--rate", "5.5",
+                                                    "--method", "principal", "--format", "json"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, RunPlanProcess(PlanArgs("80000", "24", "5.5", "principal", "2024-03-15",
+                                                    {"--prepay", "2024-09-20:20000:reduce", "--rate-change",
+                                                     "2025-01-01:3.6", "--format", "json"}))
+                                .out);
+
+    // A longer term: the booked rate change keeps the slots it wrote (10 to 23), the later months
+    // take the base rate, as in the window after changing 还款期.
+    const CProcessResult longer = RunPlanProcess({"--scenario", saved, "--months", "36", "--format", "json"});
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    const Json rates = Json::parse(longer.out)["rates"];
+    ASSERT_EQ(rates.size(), 36u);
+    EXPECT_EQ(rates[9].get<double>(), 4.9);
+    EXPECT_EQ(rates[10].get<double>(), 3.6);
+    EXPECT_EQ(rates[23].get<double>(), 3.6);
+    EXPECT_EQ(rates[24].get<double>(), 4.9);
+
+    // A prepayment given on the command line at the file's slot wins; a rate change books after the
+    // file's from its own slot on.
+    const CProcessResult added = RunPlanProcess({"--scenario", saved, "--prepay", "2024-10-01:5000:reduce",
+                                                 "--rate-change", "2025-06-01:3", "--format", "json"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.out, RunPlanProcess(PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
+                                                 {"--prepay", "2024-09-20:20000:reduce", "--rate-change",
+                                                  "2025-01-01:3.6", "--prepay", "2024-10-01:5000:reduce",
+                                                  "--rate-change", "2025-06-01:3", "--format", "json"}))
+                             .out);
+    EXPECT_EQ(Json::parse(added.out)["prepayments"][0]["amount"].get<double>(), 5000.0);
+}
+
+TEST_F(TessvalePlanScenario, BadFilesAreRefusedWithTheFault)
+{
+    const std::string good = Path("good.tessvale");
+    ASSERT_EQ(RunPlanProcess(PlanArgs("100", "12", "6", "principal", "2010-05-20", {"--save-scenario", good})).status,
+              0);
+    const std::string text = ReadFile(good);
+    const auto replaced = [&text](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), to);
+        return changed;
+    };
+    Write("not-json.tessvale", "not a plan");
+    Write("newer.tessvale", replaced("\"format\": 1", "\"format\": 2"));
+    Write("no-loan.tessvale", replaced("\"loan_amount\": 100.0", "\"loan_amount\": 0"));
+    Write("slot.tessvale", replaced("\"prepayments\": []", R"("prepayments": [{"slot": 361, "amount": 1.0, "handling": 1, "months": 0, "auto": false}])"));
+    Write("combined.tessvale", replaced("\"combined\": false", "\"combined\": true"));
+    Write("huge.tessvale", text + std::string(SCENARIO_MAX_BYTES, ' '));
+    std::filesystem::create_directory(Path("folder.tessvale"));
+
+    const struct {
+        const char* file;
+        std::string fault;
+    } cases[] = {
+        {"missing.tessvale", "cannot be opened (No such file or directory)"},
+        {"folder.tessvale", "is a folder, not a file"},
+        {"not-json.tessvale", "方案文件不是有效的 JSON（第 2 字节处）"},
+        {"newer.tessvale", "方案文件格式较新（格式 2），请升级 Tessvale"},
+        {"no-loan.tessvale", "商业贷款.贷款额必须大于0"},
+        {"slot.tessvale", "商业贷款.提前还款第1项.期次必须在1到360之间"},
+        {"combined.tessvale", "缺少公积金贷款（fund）"},
+        {"huge.tessvale", "方案文件过大（超过1 MiB），不是方案文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CProcessResult run = RunPlanProcess({"--scenario", Path(c.file), "--format", "json"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tessvale-plan: --scenario '" + Path(c.file) + "': " + c.fault + "\n");
+    }
+
+    // A whole 组合贷款 方案 is read, then refused: the planner computes one loan.
+    Json combined = Json::parse(text);
+    combined["combined"] = true;
+    combined["fund"] = combined["commercial"];
+    Write("both.tessvale", combined.dump(2));
+    const CProcessResult both = RunPlanProcess({"--scenario", Path("both.tessvale")});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out, "");
+    EXPECT_NE(both.err.find("组合贷款"), std::string::npos) << both.err;
+
+    // A value on the command line is checked as ever, over a good file.
+    const CProcessResult badOption = RunPlanProcess({"--scenario", good, "--months", "361"});
+    EXPECT_EQ(badOption.status, 2);
+    EXPECT_EQ(badOption.out, "");
+    EXPECT_EQ(badOption.err, "tessvale-plan: --months: '361' is more than 360 months\n");
+}
+
+TEST_F(TessvalePlanScenario, AFailedOrRefusedSaveLeavesTheOldFileAndNothingBeside)
+{
+    const std::string saved = Path("plan.tessvale");
+    ASSERT_EQ(RunPlanProcess(PlanArgs("100", "12", "6", "principal", "2010-05-20", {"--save-scenario", saved})).status,
+              0);
+    const std::string before = ReadFile(saved);
+    std::filesystem::create_directories(Path("folder.tessvale/inside"));
+
+    const struct {
+        const char* name;
+        Args args;
+        std::string err;
+    } cases[] = {
+        {"the plan is refused", PlanArgs("0", "12", "6", "principal", "2010-05-20", {"--save-scenario", saved}),
+         "tessvale-plan: --loan: '0' is not above 0\n"},
+        {"a folder that does not exist",
+         PlanArgs("100", "12", "6", "principal", "2010-05-20", {"--save-scenario", Path("none/plan.tessvale")}),
+         "tessvale-plan: --save-scenario '" + Path("none/plan.tessvale") +
+             "': cannot be written (No such file or directory)\n"},
+        {"a folder in the file's place",
+         PlanArgs("100", "12", "6", "principal", "2010-05-20", {"--save-scenario", Path("folder.tessvale")}),
+         "tessvale-plan: --save-scenario '" + Path("folder.tessvale") + "': cannot be written (Is a directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CProcessResult run = RunPlanProcess(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(ReadFile(saved), before);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"folder.tessvale", "plan.tessvale"}));
+    }
+
+    // A successful save replaces the file.
+    ASSERT_EQ(RunPlanProcess(PlanArgs("200", "12", "6", "principal", "2010-05-20", {"--save-scenario", saved})).status,
+              0);
+    EXPECT_NE(ReadFile(saved), before);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.tessvale", "plan.tessvale"}));
+}
+
+TEST(TessvalePlanScenarioHelp, DescribesBothOptions)
+{
+    const CProcessResult run = RunPlanProcess({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--scenario FILE"), std::string::npos);
+    EXPECT_NE(run.out.find("--save-scenario FILE"), std::string::npos);
 }  // namespace
