@@ -5,8 +5,15 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -135,14 +142,18 @@ void CTessvaleDlg::CreateControls()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
+    CreateMenuBar();
     // The template's size, and its width as the least, as far as the screen's free area allows
     // (the window's frame and title bar are kept on the screen too).
-    const QSize templateSize = DluRect(0, 0, kTemplateWidth, kTemplateHeight).size();
+    const QSize templateSize =
+        DluRect(0, 0, kTemplateWidth, kTemplateHeight).size() + QSize(0, m_menuBar->sizeHint().height());
     const QRect available = screen()->availableGeometry();
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
     const QSize room(std::max(available.width() - 8, 1), std::max(available.height() - frame, 1));
     setMinimumSize(std::min(templateSize.width(), room.width()),
-                   std::min(kSheetTop + kSheetMinHeight + (kSheetBottomMargin - kSheetTop), room.height()));
+                   std::min(m_menuBar->sizeHint().height() + kSheetTop + kSheetMinHeight +
+                                (kSheetBottomMargin - kSheetTop),
+                            room.height()));
     resize(templateSize.boundedTo(room));
     move(available.center() - rect().center());
 
@@ -151,6 +162,7 @@ void CTessvaleDlg::CreateControls()
     for (const CControlRow& row : kTemplate) {
         QWidget* control = CreateControl(row, this);
         rows.push_back(control);
+        m_templateControls.push_back(control);
         if (control->focusPolicy() & Qt::TabFocus) {
             if (previousTabStop)
                 setTabOrder(previousTabStop, control);
@@ -171,6 +183,71 @@ void CTessvaleDlg::CreateControls()
     for (const char* item : kPrepayModes)
         Control<CComboBox>(IDC_PREPAY_MODE)->addItem(QString::fromUtf8(item));
     m_lastTabStop = previousTabStop;
+    PlaceForm();
+}
+
+QRect CTessvaleDlg::ClientRect() const
+{
+    return rect().adjusted(0, m_menuBar ? m_menuBar->height() : 0, 0, 0);
+}
+
+void CTessvaleDlg::PlaceForm()
+{
+    const int top = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), top);
+    for (std::size_t row = 0; row < m_templateControls.size(); ++row) {
+        const CControlRow& place = kTemplate[row];
+        m_templateControls[row]->setGeometry(DluRect(place.x, place.y, place.width, place.height).translated(0, top));
+    }
+}
+
+void CTessvaleDlg::CreateMenuBar()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    // Actions act through their triggered signal, so a screen reader's Press works as a click does.
+    auto add = [this](QMenu* menu, const char* text, const QKeySequence& keys, void (CTessvaleDlg::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    add(file, "新建(&N)", QKeySequence::New, &CTessvaleDlg::OnFileNew);
+    add(file, "打开(&O)...", QKeySequence::Open, &CTessvaleDlg::OnFileOpen);
+    add(file, "保存(&S)", QKeySequence::Save, &CTessvaleDlg::OnFileSave);
+    add(file, "另存为(&A)...", QKeySequence(QStringLiteral("Ctrl+Shift+S")), &CTessvaleDlg::OnFileSaveAs);
+    m_recentMenu = file->addMenu(QStringLiteral("最近打开(&R)"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &CTessvaleDlg::FillRecentMenu);
+    FillRecentMenu();
+    file->addSeparator();
+    add(file, "导出 CSV(&E)...", QKeySequence(), &CTessvaleDlg::OnExportCsv);
+    add(file, "打印(&P)...", QKeySequence::Print, &CTessvaleDlg::OnPrint);
+    file->addSeparator();
+    add(file, "退出(&X)", QKeySequence(QStringLiteral("Ctrl+Q")), &CTessvaleDlg::OnCancel);
+
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    // F1 itself reaches the form's own key handling; the menu only shows it.
+    add(help, "帮助(&H)\tF1", QKeySequence(), &CTessvaleDlg::OnHelpContents);
+    connect(help->addAction(QStringLiteral("关于 Tessvale(&A)...")), &QAction::triggered, this,
+            [this] { OnSysCommand(IDM_ABOUTBOX); });
+}
+
+void CTessvaleDlg::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = CPlanDocument::RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 bool CTessvaleDlg::OnInitDialog()
@@ -189,7 +266,7 @@ bool CTessvaleDlg::OnInitDialog()
 
 void CTessvaleDlg::PlaceResultSheet()
 {
-    const QRect client = rect();
+    const QRect client = ClientRect();
     m_resultSheet.MoveWindow(QRect(client.left() + kSheetLeft, client.top() + kSheetTop,
                                    client.width() - kSheetRightMargin, client.height() - kSheetBottomMargin));
 }
@@ -197,6 +274,7 @@ void CTessvaleDlg::PlaceResultSheet()
 void CTessvaleDlg::resizeEvent(QResizeEvent* event)
 {
     CFormDialog::resizeEvent(event);
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     if (m_resultSheet.parentWidget() == this)
         PlaceResultSheet();
 }
@@ -212,6 +290,14 @@ void CTessvaleDlg::MapMessages()
     MapNotify(Control<QPushButton>(IDC_CLEAR), &QPushButton::clicked, &CTessvaleDlg::OnClear);
     MapNotify(Control<CDateTimeCtrl>(IDC_PREPAY_DATE), &CDateTimeCtrl::DateTimeChange, &CTessvaleDlg::OnPrepayDateChanged);
     MapNotify(Control<QPushButton>(IDC_SUBMIT_RATE), &QPushButton::clicked, &CTessvaleDlg::OnSubmitRateChange);
+    // What the user edits marks the plan as differing from its file.
+    for (QLineEdit* edit : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        MapNotify(edit, &QLineEdit::textEdited, &CTessvaleDlg::OnFieldEdited);
+    for (int id : {IDC_REPAY_METHOD, IDC_PREPAY_MODE})
+        MapNotify(Control<CComboBox>(id), &CComboBox::SelChange, &CTessvaleDlg::OnFieldEdited);
+    for (int id : {IDC_FIRST_PAY_DATE, IDC_PREPAY_DATE, IDC_RATE_CHANGE_DATE})
+        MapNotify(Control<CDateTimeCtrl>(id), &CDateTimeCtrl::DateTimeChange, &CTessvaleDlg::OnFieldEdited);
+    MapNotify(Control<QCheckBox>(IDC_AUTO_ADJUST), &QCheckBox::stateChanged, &CTessvaleDlg::OnFieldEdited);
 }
 
 void CTessvaleDlg::DoDataExchange(CDataExchange* pDX)
@@ -288,6 +374,8 @@ void CTessvaleDlg::OnCalculate()
 
 void CTessvaleDlg::OnClear()
 {
+    m_document.SetBookingsChanged();
+    UpdateCaption();
     m_plan.Clear();
     UpdateData(false);
     m_resultSheet.m_ratePage.FillList(*this);
@@ -312,6 +400,8 @@ void CTessvaleDlg::OnSubmitPrepayment()
     }
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     m_plan.BookPrepayment(slot, m_prepayAmount, m_prepayMode, m_reduceMonths, m_autoAdjust);
+    m_document.SetBookingsChanged();
+    UpdateCaption();
     ShowSlotMessage(m_prepayDate, slot);
     m_resultSheet.m_prepayPage.FillList(*this);
 }
@@ -363,6 +453,8 @@ void CTessvaleDlg::OnSubmitRateChange()
     }
     const int slot = SlotOfDate(m_rateChangeDate, m_firstPayDate);
     m_plan.BookRateChange(slot, m_termMonths, m_newRate);
+    m_document.SetBookingsChanged();
+    UpdateCaption();
     ShowSlotMessage(m_rateChangeDate, slot);
     m_resultSheet.m_ratePage.FillList(*this);
 }
@@ -383,4 +475,255 @@ void CTessvaleDlg::contextMenuEvent(QContextMenuEvent* event)
     QAction* about = menu.addAction(QString::fromUtf8(ABOUT_MENU_TEXT));
     if (menu.exec(event->globalPos()) == about)
         OnSysCommand(IDM_ABOUTBOX);
+}
+
+void CTessvaleDlg::OnFieldEdited()
+{
+    if (m_document.Modified())
+        return;
+    m_document.SetFieldsChanged();
+    UpdateCaption();
+}
+
+void CTessvaleDlg::UpdateCaption()
+{
+    QString caption = QStringLiteral("房屋贷款还款计算器");
+    if (!m_document.Path().isEmpty())
+        caption += QStringLiteral(" - ") + m_document.FileName();
+    if (m_document.Modified())
+        caption += QLatin1Char('*');
+    setWindowTitle(caption);
+}
+
+CScenario CTessvaleDlg::CurrentScenario() const
+{
+    CScenario scenario;
+    scenario.method = m_repayMethod;
+    m_firstPayDate.GetLocalDate(scenario.firstPayDate);
+    CPartFields& fields = scenario.commercial.fields;
+    fields.loanAmount = m_loanAmount;
+    fields.termMonths = m_termMonths;
+    fields.annualRate = m_annualRate;
+    fields.prepayAmount = m_prepayAmount;
+    m_prepayDate.GetLocalDate(fields.prepayDate);
+    fields.prepayMode = m_prepayMode;
+    fields.autoAdjust = m_autoAdjust;
+    fields.reduceMonths = m_reduceMonths;
+    m_rateChangeDate.GetLocalDate(fields.rateChangeDate);
+    fields.newRate = m_newRate;
+    scenario.commercial.bookings = m_plan;
+    return scenario;
+}
+
+bool CTessvaleDlg::OpenFile(const QString& path)
+{
+    CScenario scenario;
+    QString error;
+    if (!CPlanDocument::Read(path, scenario, error)) {
+        ShowMessageBox(this, QStringLiteral("无法打开方案 %1：%2").arg(QDir::toNativeSeparators(path), error),
+                       MessageIcon::Exclamation);
+        return false;
+    }
+    const CPartFields& fields = scenario.commercial.fields;
+    auto toTime = [](const CLocalDate& date) { return CTime::FromLocal(date.year, date.month, date.day); };
+    m_repayMethod = scenario.method;
+    m_firstPayDate = toTime(scenario.firstPayDate);
+    m_loanAmount = fields.loanAmount;
+    m_termMonths = fields.termMonths;
+    m_annualRate = fields.annualRate;
+    m_prepayAmount = fields.prepayAmount;
+    m_prepayDate = toTime(fields.prepayDate);
+    m_prepayMode = fields.prepayMode;
+    m_autoAdjust = fields.autoAdjust;
+    m_reduceMonths = fields.reduceMonths;
+    m_rateChangeDate = toTime(fields.rateChangeDate);
+    m_newRate = fields.newRate;
+    m_plan = scenario.commercial.bookings;
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
+    m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
+    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+    Control<QPushButton>(IDC_CALCULATE)->click();
+    m_document.SetSaved(QFileInfo(path).absoluteFilePath());
+    CPlanDocument::AddRecentFile(path);
+    FillRecentMenu();
+    UpdateCaption();
+    return true;
+}
+
+bool CTessvaleDlg::SaveFile(const QString& path)
+{
+    // Saving reads the form like a command: a field that cannot be read stops it.
+    if (!UpdateData(true))
+        return false;
+    QString error;
+    if (!CPlanDocument::Write(path, CurrentScenario(), error)) {
+        ShowMessageBox(this, QStringLiteral("无法保存方案 %1：%2").arg(QDir::toNativeSeparators(path), error),
+                       MessageIcon::Exclamation);
+        return false;
+    }
+    m_document.SetSaved(QFileInfo(path).absoluteFilePath());
+    CPlanDocument::AddRecentFile(path);
+    FillRecentMenu();
+    UpdateCaption();
+    return true;
+}
+
+namespace {
+
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString ChooseFileWithDialog(QWidget* parent, bool save, const QString& proposedPath)
+{
+    const QString filter = QStringLiteral("方案 (*.tessvale)");
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("打开方案"), proposedPath, filter);
+    QFileDialog dialog(parent, QStringLiteral("保存方案"), proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("tessvale"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
+QString CTessvaleDlg::ChooseFile(bool save)
+{
+    QString proposed = m_document.Path();
+    if (proposed.isEmpty())
+        proposed = DocumentsFolder() + (save ? QStringLiteral("/我的房贷.tessvale") : QString());
+    return m_chooseFile ? m_chooseFile(this, save, proposed) : ChooseFileWithDialog(this, save, proposed);
+}
+
+bool CTessvaleDlg::SaveAs()
+{
+    QString path = ChooseFile(true);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".tessvale");
+    return SaveFile(path);
+}
+
+bool CTessvaleDlg::Save()
+{
+    return m_document.Path().isEmpty() ? SaveAs() : SaveFile(m_document.Path());
+}
+
+bool CTessvaleDlg::MaybeSave()
+{
+    if (!m_document.BookingsChanged())
+        return true;
+    switch (CPlanDocument::AskToSave(this)) {
+    case CPlanDocument::ESaveAnswer::Save:
+        return Save();
+    case CPlanDocument::ESaveAnswer::Discard:
+        return true;
+    case CPlanDocument::ESaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void CTessvaleDlg::OnCancel()
+{
+    if (MaybeSave())
+        CFormDialog::OnCancel();
+}
+
+void CTessvaleDlg::ResetToNew()
+{
+    const CTime now = CTime::GetCurrentTime();
+    m_loanAmount = 0.0;
+    m_termMonths = 0;
+    m_annualRate = 0.0;
+    m_repayMethod = 0;
+    m_firstPayDate = now;
+    m_lastPayDate.clear();
+    m_prepayAmount = 0.0;
+    m_prepayDate = now;
+    m_prepayMode = 0;
+    m_autoAdjust = 0;
+    m_reduceMonths = 0;
+    m_rateChangeDate = now;
+    m_newRate = 0.0;
+    m_plan.Clear();
+    m_resultingTerm = 0;
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(true);
+    m_reduceMonthsEdit.SetReadOnly(false);
+    m_resultSheet.m_repayPage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_summaryPage.FillList(*this);
+    m_document.Reset();
+    UpdateCaption();
+}
+
+void CTessvaleDlg::OnFileNew()
+{
+    if (MaybeSave())
+        ResetToNew();
+}
+
+void CTessvaleDlg::OnFileOpen()
+{
+    if (!MaybeSave())
+        return;
+    const QString path = ChooseFile(false);
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void CTessvaleDlg::OpenRecentFile(const QString& path)
+{
+    if (!MaybeSave())
+        return;
+    if (!QFileInfo::exists(path)) {
+        ShowMessageBox(this, QStringLiteral("文件 %1 已不存在，已从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)),
+                       MessageIcon::Exclamation);
+        CPlanDocument::RemoveRecentFile(path);
+        FillRecentMenu();
+        return;
+    }
+    OpenFile(path);
+}
+
+void CTessvaleDlg::OnFileSave()
+{
+    Save();
+}
+
+void CTessvaleDlg::OnFileSaveAs()
+{
+    SaveAs();
+}
+
+CListCtrl& CTessvaleDlg::CurrentList()
+{
+    QWidget* page = m_resultSheet.currentWidget();
+    if (page == &m_resultSheet.m_prepayPage)
+        return m_resultSheet.m_prepayPage.m_list;
+    if (page == &m_resultSheet.m_ratePage)
+        return m_resultSheet.m_ratePage.m_list;
+    return m_resultSheet.m_repayPage.m_list;
+}
+
+void CTessvaleDlg::OnExportCsv()
+{
+    CurrentList().ExportCsv();
+}
+
+void CTessvaleDlg::OnPrint()
+{
+    CurrentList().Print();
+}
+
+void CTessvaleDlg::OnHelpContents()
+{
+    OnHelp();
 }

@@ -4,15 +4,20 @@
 
 #include <QIcon>
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "FormDialog.h"
 #include "InfoSheet.h"
+#include "PlanDocument.h"
 #include "PlanTable.h"
 #include "Time.h"
 
 class QCheckBox;
 class QLineEdit;
 class QContextMenuEvent;
+class QMenu;
+class QMenuBar;
 class CComboBox;
 class CDateTimeCtrl;
 
@@ -26,6 +31,25 @@ public:
 
     /// System command of the window menu; ids 16 to 31 open the About box.
     void OnSysCommand(unsigned id);
+
+    /// The client area: the window below its menu bar, where the form and the sheet are laid out.
+    QRect ClientRect() const;
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    const CPlanDocument& Document() const { return m_document; }
+
+    /// Opens the 方案 at `path`: the form and the bookings become the file's, then Calculate runs.
+    /// A file that cannot be read or is not a 方案 is refused with a message naming it and its
+    /// first fault, and nothing changes. Asks nothing about unsaved changes.
+    bool OpenFile(const QString& path);
+    /// Reads the form (an unreadable field stops it) and writes the plan to `path`.
+    bool SaveFile(const QString& path);
+    /// The plan as a 方案: the fields as last read and the bookings of the plan table.
+    CScenario CurrentScenario() const;
+
+    /// Asks for the file to open (save == false) or to save to; an empty answer cancels. The file
+    /// dialogs by default.
+    using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& proposedPath)>;
+    void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     CInfoSheet m_resultSheet;
     QIcon m_hIcon;
@@ -56,6 +80,8 @@ protected:
     void OnOK() override;
     bool OnInitDialog();
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /// Esc, the close box and 退出: asks to save changed bookings first.
+    void OnCancel() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
@@ -67,9 +93,33 @@ private slots:
     void OnClear();
     void OnPrepayDateChanged();
     void OnSubmitRateChange();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnExportCsv();
+    void OnPrint();
+    void OnHelpContents();
+    void OnFieldEdited();
 
 private:
     void CreateControls();
+    void CreateMenuBar();
+    /// The template's controls at their dialog-unit places within the client area.
+    void PlaceForm();
+    void FillRecentMenu();
+    void OpenRecentFile(const QString& path);
+    /// True when the plan may be replaced or closed: nothing to save, or saved, or not wanted.
+    bool MaybeSave();
+    /// Saves to the document's file, or asks for a name first.
+    bool Save();
+    bool SaveAs();
+    void UpdateCaption();
+    /// The form's fields, the plan and the lists as at start-up.
+    void ResetToNew();
+    /// The list of the page on screen (the schedule's while the summary is shown).
+    CListCtrl& CurrentList();
+    QString ChooseFile(bool save);
     /// The results sheet takes the client area below the form at its pixel offsets.
     void PlaceResultSheet();
     void MapMessages();
@@ -81,4 +131,9 @@ private:
 
     CPlanTable m_plan;
     QWidget* m_lastTabStop = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    std::vector<QWidget*> m_templateControls;  // in template order
+    CPlanDocument m_document;
+    FileChooser m_chooseFile;
 };

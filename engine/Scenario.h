@@ -44,3 +44,8 @@ struct CScenario {
 inline constexpr int SCENARIO_FORMAT = 1;
 /// Files longer than this are refused unread.
 inline constexpr std::size_t SCENARIO_MAX_BYTES = 1024 * 1024;
+
+/// The 方案 as file text.
+std::string WriteScenario(const CScenario& scenario);
+/// Reads and checks a 方案; on failure `fault` names the first fault and `out` is untouched.
+bool ReadScenario(std::string_view text, CScenario& out, std::string& fault);
