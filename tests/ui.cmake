@@ -11,7 +11,7 @@ endfunction()
 
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
                       AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest
-                      ListCtrlTest SummaryInfoTest ChineseTranslationTest)
+                      ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     tessvale_ui_test(${test} ${test}.cpp)
   endif()
