@@ -899,7 +899,8 @@ TEST_F(MainForm, ListsAreTablesWithTheirColumnTitles)
 
 TEST_F(MainForm, OpensAtTheTemplatesSizeWithinTheScreen)
 {
-    const QSize templateSize = DluRect(0, 0, 431, 376).size();
+    // The template's size is the client area's, below the menu bar.
+    const QSize templateSize = DluRect(0, 0, 431, 376).size() + QSize(0, Dlg().ClientRect().top());
     const QRect available = Dlg().screen()->availableGeometry();
     EXPECT_TRUE(Dlg().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Dlg().minimumWidth(), std::min(templateSize.width(), available.width()));
@@ -924,7 +925,8 @@ TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
         Dlg().resize(size);
         QApplication::processEvents();
         ASSERT_EQ(Dlg().size(), size);
-        EXPECT_EQ(Dlg().m_resultSheet.geometry(), QRect(2, 240, size.width() - 10, size.height() - 245))
+        const QRect client = Dlg().ClientRect();
+        EXPECT_EQ(Dlg().m_resultSheet.geometry(), QRect(2, client.top() + 240, size.width() - 10, client.height() - 245))
             << size.width() << "x" << size.height();
         for (const auto& [child, geometry] : form)
             EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
