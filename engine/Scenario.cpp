@@ -1,0 +1,633 @@
+// The 方案 file: one writer and one reader of the JSON text, every value checked before use.
+#include "Scenario.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "PaymentCalendar.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kCommercialKey = "commercial";
+constexpr const char* kFundKey = "fund";
+constexpr const char* kCommercialName = "商业贷款";
+constexpr const char* kFundName = "公积金贷款";
+
+/// The largest 加点 accepted, in basis points either way: 100 percentage points.
+constexpr int kMaxSpreadBp = 10000;
+
+// ---- writing --------------------------------------------------------------------------------
+
+/// The shortest digits that read back to the same bits, ".0" after a whole number.
+void AppendNumber(std::string& out, double value)
+{
+    out += Json(value).dump();
+}
+
+void AppendInteger(std::string& out, long long value)
+{
+    out += std::to_string(value);
+}
+
+void AppendBool(std::string& out, bool value)
+{
+    out += value ? "true" : "false";
+}
+
+void AppendDate(std::string& out, const CLocalDate& date)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year, date.month, date.day);
+    out += text;
+}
+
+const char* PricingKindName(EPricingKind kind)
+{
+    switch (kind) {
+    case EPricingKind::Lpr:
+        return "lpr";
+    case EPricingKind::Fund:
+        return "fund";
+    case EPricingKind::None:
+        break;
+    }
+    return "none";
+}
+
+/// True where a slot's four booking columns hold anything but a cleared table's values.
+bool HasPrepayment(const CPlanTable& t, int k)
+{
+    return std::bit_cast<std::uint64_t>(t.m_prepay[k]) != std::bit_cast<std::uint64_t>(0.0) ||
+           t.m_prepayModeAt[k] != PREPAY_NONE || t.m_reduceMonthsAt[k] != 0 || t.m_autoAdjustAt[k] != 0;
+}
+
+bool SameRate(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+void AppendPrepayments(std::string& out, const CPlanTable& t)
+{
+    out += "    \"prepayments\": [";
+    bool listed = false;
+    for (int k = 1; k <= MAX_PAYMENTS; ++k) {
+        if (!HasPrepayment(t, k))
+            continue;
+        out += listed ? ",\n      {\"slot\": " : "\n      {\"slot\": ";
+        listed = true;
+        AppendInteger(out, k);
+        out += ", \"amount\": ";
+        AppendNumber(out, t.m_prepay[k]);
+        out += ", \"handling\": ";
+        AppendInteger(out, t.m_prepayModeAt[k]);
+        out += ", \"months\": ";
+        AppendInteger(out, t.m_reduceMonthsAt[k]);
+        out += ", \"auto\": ";
+        AppendBool(out, t.m_autoAdjustAt[k] != 0);
+        out += '}';
+    }
+    out += listed ? "\n    ],\n" : "],\n";
+}
+
+/// Each run of slots that a rate change wrote with one rate, as its first and last slot.
+void AppendRateChanges(std::string& out, const CPlanTable& t)
+{
+    out += "    \"rate_changes\": [";
+    bool listed = false;
+    for (int k = 1; k < MAX_PAYMENTS; ++k) {
+        if (!t.m_rateChangedAt[k])
+            continue;
+        int last = k;
+        while (last + 1 < MAX_PAYMENTS && t.m_rateChangedAt[last + 1] && SameRate(t.m_rate[last + 1], t.m_rate[k]))
+            ++last;
+        out += listed ? ",\n      {\"slot\": " : "\n      {\"slot\": ";
+        listed = true;
+        AppendInteger(out, k);
+        out += ", \"last_slot\": ";
+        AppendInteger(out, last);
+        out += ", \"rate\": ";
+        AppendNumber(out, t.m_rate[k]);
+        out += '}';
+        k = last;
+    }
+    out += listed ? "\n    ],\n" : "],\n";
+}
+
+void AppendPricing(std::string& out, const CPricingRule& rule)
+{
+    out += "    \"pricing\": {\"kind\": \"";
+    out += PricingKindName(rule.kind);
+    out += "\", \"spread_bp\": ";
+    AppendInteger(out, rule.spreadBp);
+    char repricing[64];
+    std::snprintf(repricing, sizeof repricing, "\"%02d-%02d\"", rule.repricingMonth, rule.repricingDay);
+    out += ", \"repricing\": ";
+    out += repricing;
+    out += ", \"repricing_months\": ";
+    AppendInteger(out, rule.repricingCycleMonths);
+    out += ", \"spread_changes\": [";
+    for (std::size_t i = 0; i < rule.spreadChanges.size(); ++i) {
+        out += i == 0 ? "{\"date\": " : ", {\"date\": ";
+        AppendDate(out, rule.spreadChanges[i].date);
+        out += ", \"spread_bp\": ";
+        AppendInteger(out, rule.spreadChanges[i].spreadBp);
+        out += '}';
+    }
+    out += "], \"price_base_rate\": ";
+    AppendBool(out, rule.priceBaseRate);
+    out += "}\n";
+}
+
+void AppendPart(std::string& out, const char* key, const CScenarioPart& part)
+{
+    const CPartFields& f = part.fields;
+    out += "  \"";
+    out += key;
+    out += "\": {\n    \"loan_amount\": ";
+    AppendNumber(out, f.loanAmount);
+    out += ",\n    \"term_months\": ";
+    AppendInteger(out, f.termMonths);
+    out += ",\n    \"annual_rate\": ";
+    AppendNumber(out, f.annualRate);
+    out += ",\n    \"prepay_amount\": ";
+    AppendNumber(out, f.prepayAmount);
+    out += ",\n    \"prepay_date\": ";
+    AppendDate(out, f.prepayDate);
+    out += ",\n    \"prepay_handling\": ";
+    AppendInteger(out, f.prepayMode);
+    out += ",\n    \"prepay_auto\": ";
+    AppendBool(out, f.autoAdjust != 0);
+    out += ",\n    \"prepay_months\": ";
+    AppendInteger(out, f.reduceMonths);
+    out += ",\n    \"rate_change_date\": ";
+    AppendDate(out, f.rateChangeDate);
+    out += ",\n    \"new_rate\": ";
+    AppendNumber(out, f.newRate);
+    out += ",\n";
+    AppendPrepayments(out, part.bookings);
+    AppendRateChanges(out, part.bookings);
+    AppendPricing(out, part.pricing);
+    out += "  }";
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+/// Where a value sits: its name for people ("商业贷款.贷款额") and its key path in the file
+/// ("commercial.loan_amount").
+struct CField {
+    std::string name;
+    std::string path;
+
+    CField Member(std::string_view memberName, std::string_view key) const
+    {
+        CField member;
+        member.name = name.empty() ? std::string(memberName) : name + "." + std::string(memberName);
+        member.path = path.empty() ? std::string(key) : path + "." + std::string(key);
+        return member;
+    }
+    CField Element(std::size_t index) const
+    {
+        CField element;
+        element.name = name + "第" + std::to_string(index + 1) + "项";
+        element.path = path + "[" + std::to_string(index) + "]";
+        return element;
+    }
+};
+
+/// Reads values out of the parsed document, keeping the first fault.
+class CScenarioReader {
+public:
+    std::string fault;
+
+    bool Fail(const CField& field, std::string_view problem)
+    {
+        fault = field.name + std::string(problem);
+        return false;
+    }
+
+    /// The member named by the last part of the field's path, or nullptr after a fault.
+    const Json* Find(const Json& object, const CField& field, std::string_view key)
+    {
+        const auto it = object.find(key);
+        if (it == object.end()) {
+            fault = "缺少" + field.name + "（" + field.path + "）";
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Object(const Json& object, std::string_view key, const CField& field, const Json*& value)
+    {
+        value = Find(object, field, key);
+        if (value == nullptr)
+            return false;
+        if (!value->is_object())
+            return Fail(field, "必须是一组字段（JSON 对象）");
+        return true;
+    }
+
+    bool Array(const Json& object, std::string_view key, const CField& field, const Json*& value)
+    {
+        value = Find(object, field, key);
+        if (value == nullptr)
+            return false;
+        if (!value->is_array())
+            return Fail(field, "必须是一个列表（JSON 数组）");
+        return true;
+    }
+
+    bool Number(const Json& object, std::string_view key, const CField& field, double& value)
+    {
+        const Json* member = Find(object, field, key);
+        if (member == nullptr)
+            return false;
+        if (!member->is_number())
+            return Fail(field, "必须是数字");
+        value = member->get<double>();
+        if (!std::isfinite(value))
+            return Fail(field, "必须是有限的数字");
+        return true;
+    }
+
+    bool Integer(const Json& object, std::string_view key, const CField& field, std::int32_t& value)
+    {
+        const Json* member = Find(object, field, key);
+        if (member == nullptr)
+            return false;
+        if (!member->is_number_integer())
+            return Fail(field, "必须是整数");
+        constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+        if (member->is_number_unsigned()) {
+            const auto number = member->get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(kMax))
+                return Fail(field, "超出32位整数的范围");
+            value = static_cast<std::int32_t>(number);
+            return true;
+        }
+        const auto number = member->get<std::int64_t>();
+        if (number < kMin || number > kMax)
+            return Fail(field, "超出32位整数的范围");
+        value = static_cast<std::int32_t>(number);
+        return true;
+    }
+
+    bool Bool(const Json& object, std::string_view key, const CField& field, bool& value)
+    {
+        const Json* member = Find(object, field, key);
+        if (member == nullptr)
+            return false;
+        if (!member->is_boolean())
+            return Fail(field, "必须是 true 或 false");
+        value = member->get<bool>();
+        return true;
+    }
+
+    bool Text(const Json& object, std::string_view key, const CField& field, const std::string*& value)
+    {
+        const Json* member = Find(object, field, key);
+        if (member == nullptr)
+            return false;
+        if (!member->is_string())
+            return Fail(field, "必须是文本");
+        value = &member->get_ref<const std::string&>();
+        return true;
+    }
+
+    /// A date written YYYY-MM-DD, year 0001 to 9999, that the calendar has.
+    bool Date(const Json& object, std::string_view key, const CField& field, CLocalDate& date)
+    {
+        const std::string* text = nullptr;
+        if (!Text(object, key, field, text))
+            return false;
+        if (text->size() != 10 || (*text)[4] != '-' || (*text)[7] != '-' || !Digits(*text, 0, 4) ||
+            !Digits(*text, 5, 2) || !Digits(*text, 8, 2))
+            return Fail(field, "必须是写成 YYYY-MM-DD 的日期");
+        CLocalDate read;
+        read.year = DigitsValue(*text, 0, 4);
+        read.month = DigitsValue(*text, 5, 2);
+        read.day = DigitsValue(*text, 8, 2);
+        if (read.year < 1 || read.month < 1 || read.month > 12 || read.day < 1 ||
+            read.day > DaysInMonth(read.year, read.month))
+            return Fail(field, "不是日历上存在的日期");
+        date = read;
+        return true;
+    }
+
+    bool Part(const Json& object, const CField& field, CScenarioPart& part)
+    {
+        CPartFields& f = part.fields;
+        bool flag = false;
+        if (!Number(object, "loan_amount", field.Member("贷款额", "loan_amount"), f.loanAmount))
+            return false;
+        if (!(f.loanAmount > 0))
+            return Fail(field, ".贷款额必须大于0");
+        if (!Integer(object, "term_months", field.Member("还款期", "term_months"), f.termMonths))
+            return false;
+        if (f.termMonths < 1)
+            return Fail(field, ".还款期至少为1个月");
+        if (f.termMonths > MAX_PAYMENTS)
+            return Fail(field, ".还款期不能超过360个月");
+        if (!Number(object, "annual_rate", field.Member("贷款利率", "annual_rate"), f.annualRate))
+            return false;
+        if (f.annualRate < 0)
+            return Fail(field, ".贷款利率不能为负数");
+        if (!Number(object, "prepay_amount", field.Member("提前还款额", "prepay_amount"), f.prepayAmount))
+            return false;
+        if (f.prepayAmount < 0)
+            return Fail(field, ".提前还款额不能为负数");
+        if (!Date(object, "prepay_date", field.Member("提前还款日期", "prepay_date"), f.prepayDate))
+            return false;
+        if (!Handling(object, "prepay_handling", field.Member("处理方式", "prepay_handling"), f.prepayMode))
+            return false;
+        if (!Bool(object, "prepay_auto", field.Member("自动调整还款期", "prepay_auto"), flag))
+            return false;
+        f.autoAdjust = flag ? 1 : 0;
+        if (!Integer(object, "prepay_months", field.Member("减少还款期", "prepay_months"), f.reduceMonths))
+            return false;
+        if (!Date(object, "rate_change_date", field.Member("利率调整日期", "rate_change_date"), f.rateChangeDate))
+            return false;
+        if (!Number(object, "new_rate", field.Member("新利率", "new_rate"), f.newRate))
+            return false;
+        if (f.newRate < 0)
+            return Fail(field, ".新利率不能为负数");
+        return Prepayments(object, field.Member("提前还款", "prepayments"), part.bookings) &&
+               RateChanges(object, field.Member("利率调整", "rate_changes"), part.bookings) &&
+               Pricing(object, field.Member("利率定价", "pricing"), part.pricing);
+    }
+
+    bool Whole(const Json& root, CScenario& scenario)
+    {
+        const CField top;
+        std::int32_t format = 0;
+        if (!Integer(root, "format", top.Member("格式号", "format"), format))
+            return false;
+        if (format < 1)
+            return Fail(top.Member("格式号", "format"), "必须至少为1");
+        if (format > SCENARIO_FORMAT) {
+            fault = "方案文件格式较新（格式 " + std::to_string(format) + "），请升级 Tessvale";
+            return false;
+        }
+        if (!Integer(root, "method", top.Member("还款方式", "method"), scenario.method))
+            return false;
+        if (scenario.method != METHOD_EQUAL_PRINCIPAL && scenario.method != METHOD_EQUAL_INSTALLMENT)
+            return Fail(top.Member("还款方式", "method"), "必须是0（等额本金）或1（等额本息）");
+        if (!Date(root, "first_pay_date", top.Member("首次还款日期", "first_pay_date"), scenario.firstPayDate))
+            return false;
+        if (!Bool(root, "combined", top.Member("组合贷款", "combined"), scenario.combined))
+            return false;
+        const Json* part = nullptr;
+        const CField commercial = top.Member(kCommercialName, kCommercialKey);
+        if (!Object(root, kCommercialKey, commercial, part) || !Part(*part, commercial, scenario.commercial))
+            return false;
+        if (!scenario.combined)
+            return true;
+        const CField fund = top.Member(kFundName, kFundKey);
+        return Object(root, kFundKey, fund, part) && Part(*part, fund, scenario.fund);
+    }
+
+private:
+    static bool Digits(const std::string& text, std::size_t at, std::size_t count)
+    {
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+        }
+        return true;
+    }
+
+    static int DigitsValue(const std::string& text, std::size_t at, std::size_t count)
+    {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    }
+
+    bool Handling(const Json& object, std::string_view key, const CField& field, std::int32_t& mode)
+    {
+        if (!Integer(object, key, field, mode))
+            return false;
+        if (mode != PREPAY_NONE && mode != PREPAY_SHORTEN_TERM && mode != PREPAY_LOWER_PAYMENT)
+            return Fail(field, "必须是-1（无）、0（缩短还款期）或1（减少月还款额）");
+        return true;
+    }
+
+    /// A slot from `lowest` to `highest`.
+    bool Slot(const Json& object, std::string_view key, const CField& field, int lowest, int highest, int& slot)
+    {
+        std::int32_t value = 0;
+        if (!Integer(object, key, field, value))
+            return false;
+        if (value < lowest || value > highest)
+            return Fail(field, "必须在" + std::to_string(lowest) + "到" + std::to_string(highest) + "之间");
+        slot = value;
+        return true;
+    }
+
+    bool Prepayments(const Json& object, const CField& field, CPlanTable& table)
+    {
+        const Json* list = nullptr;
+        if (!Array(object, "prepayments", field, list))
+            return false;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& entry = (*list)[i];
+            const CField at = field.Element(i);
+            if (!entry.is_object())
+                return Fail(at, "必须是一组字段（JSON 对象）");
+            int slot = 0;
+            double amount = 0.0;
+            std::int32_t mode = 0;
+            std::int32_t months = 0;
+            bool autoAdjust = false;
+            if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, MAX_PAYMENTS, slot) ||
+                !Number(entry, "amount", at.Member("金额", "amount"), amount))
+                return false;
+            if (amount < 0)
+                return Fail(at, ".金额不能为负数");
+            if (!Handling(entry, "handling", at.Member("处理方式", "handling"), mode) ||
+                !Integer(entry, "months", at.Member("减少还款期", "months"), months) ||
+                !Bool(entry, "auto", at.Member("自动调整还款期", "auto"), autoAdjust))
+                return false;
+            // The columns as the table held them: written directly, not through a booking, so that
+            // months worked out by a calculation come back as they were saved.
+            table.m_prepay[slot] = amount;
+            table.m_prepayModeAt[slot] = mode;
+            table.m_reduceMonthsAt[slot] = months;
+            table.m_autoAdjustAt[slot] = autoAdjust ? 1 : 0;
+        }
+        return true;
+    }
+
+    bool RateChanges(const Json& object, const CField& field, CPlanTable& table)
+    {
+        const Json* list = nullptr;
+        if (!Array(object, "rate_changes", field, list))
+            return false;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& entry = (*list)[i];
+            const CField at = field.Element(i);
+            if (!entry.is_object())
+                return Fail(at, "必须是一组字段（JSON 对象）");
+            int first = 0;
+            int last = 0;
+            double rate = 0.0;
+            if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, MAX_PAYMENTS - 1, first) ||
+                !Slot(entry, "last_slot", at.Member("末期次", "last_slot"), first, MAX_PAYMENTS - 1, last) ||
+                !Number(entry, "rate", at.Member("利率", "rate"), rate))
+                return false;
+            if (rate < 0)
+                return Fail(at, ".利率不能为负数");
+            // A booking over a term that ends just after the last slot writes exactly this run.
+            table.BookRateChange(first, last + 1, rate);
+        }
+        return true;
+    }
+
+    bool Pricing(const Json& parent, const CField& field, CPricingRule& rule)
+    {
+        const Json* object = nullptr;
+        if (!Object(parent, "pricing", field, object))
+            return false;
+        const CField kindField = field.Member("方式", "kind");
+        const std::string* kind = nullptr;
+        if (!Text(*object, "kind", kindField, kind))
+            return false;
+        if (*kind == "none")
+            rule.kind = EPricingKind::None;
+        else if (*kind == "lpr")
+            rule.kind = EPricingKind::Lpr;
+        else if (*kind == "fund")
+            rule.kind = EPricingKind::Fund;
+        else
+            return Fail(kindField, "必须是 none、lpr 或 fund");
+        const CField spreadField = field.Member("加点", "spread_bp");
+        if (!Spread(*object, spreadField, rule.spreadBp))
+            return false;
+        const CField repricingField = field.Member("重定价日", "repricing");
+        const std::string* repricing = nullptr;
+        if (!Text(*object, "repricing", repricingField, repricing))
+            return false;
+        if (repricing->size() != 5 || (*repricing)[2] != '-' || !Digits(*repricing, 0, 2) || !Digits(*repricing, 3, 2))
+            return Fail(repricingField, "必须是写成 MM-DD 的月和日");
+        rule.repricingMonth = DigitsValue(*repricing, 0, 2);
+        rule.repricingDay = DigitsValue(*repricing, 3, 2);
+        // Any day that the month has in some year: 02-29 included.
+        if (rule.repricingMonth < 1 || rule.repricingMonth > 12 || rule.repricingDay < 1 ||
+            rule.repricingDay > DaysInMonth(2000, rule.repricingMonth))
+            return Fail(repricingField, "不是存在的月和日");
+        const CField cycleField = field.Member("重定价周期", "repricing_months");
+        if (!Integer(*object, "repricing_months", cycleField, rule.repricingCycleMonths))
+            return false;
+        if (rule.repricingCycleMonths != 12 && rule.repricingCycleMonths != 6 && rule.repricingCycleMonths != 3)
+            return Fail(cycleField, "必须是12、6或3个月");
+        const CField changesField = field.Member("加点调整", "spread_changes");
+        const Json* changes = nullptr;
+        if (!Array(*object, "spread_changes", changesField, changes))
+            return false;
+        rule.spreadChanges.clear();
+        for (std::size_t i = 0; i < changes->size(); ++i) {
+            const Json& entry = (*changes)[i];
+            const CField at = changesField.Element(i);
+            if (!entry.is_object())
+                return Fail(at, "必须是一组字段（JSON 对象）");
+            CSpreadChange change;
+            if (!Date(entry, "date", at.Member("日期", "date"), change.date) ||
+                !Spread(entry, at.Member("加点", "spread_bp"), change.spreadBp))
+                return false;
+            if (!rule.spreadChanges.empty() && Before(change.date, rule.spreadChanges.back().date))
+                return Fail(at, "的日期早于前一项：加点调整须按日期先后排列");
+            rule.spreadChanges.push_back(change);
+        }
+        bool priceBaseRate = false;
+        if (!Bool(*object, "price_base_rate", field.Member("以LPR确定首期利率", "price_base_rate"), priceBaseRate))
+            return false;
+        rule.priceBaseRate = priceBaseRate;
+        return true;
+    }
+
+    bool Spread(const Json& object, const CField& field, int& spreadBp)
+    {
+        std::int32_t value = 0;
+        if (!Integer(object, "spread_bp", field, value))
+            return false;
+        if (value < -kMaxSpreadBp || value > kMaxSpreadBp)
+            return Fail(field, "必须在-" + std::to_string(kMaxSpreadBp) + "到" + std::to_string(kMaxSpreadBp) +
+                                   "基点之间");
+        spreadBp = value;
+        return true;
+    }
+
+    static bool Before(const CLocalDate& a, const CLocalDate& b)
+    {
+        if (a.year != b.year)
+            return a.year < b.year;
+        if (a.month != b.month)
+            return a.month < b.month;
+        return a.day < b.day;
+    }
+};
+
+}  // namespace
+
+std::string WriteScenario(const CScenario& scenario)
+{
+    std::string out;
+    // About 90 bytes a booking.
+    out.reserve(2048 + 200 * static_cast<std::size_t>(MAX_PAYMENTS));
+    out += "{\n  \"format\": ";
+    AppendInteger(out, SCENARIO_FORMAT);
+    out += ",\n  \"method\": ";
+    AppendInteger(out, scenario.method);
+    out += ",\n  \"first_pay_date\": ";
+    AppendDate(out, scenario.firstPayDate);
+    out += ",\n  \"combined\": ";
+    AppendBool(out, scenario.combined);
+    out += ",\n";
+    AppendPart(out, kCommercialKey, scenario.commercial);
+    if (scenario.combined) {
+        out += ",\n";
+        AppendPart(out, kFundKey, scenario.fund);
+    }
+    out += "\n}\n";
+    return out;
+}
+
+bool ReadScenario(std::string_view text, CScenario& out, std::string& fault)
+{
+    if (text.size() > SCENARIO_MAX_BYTES) {
+        fault = "方案文件过大（超过1 MiB），不是方案文件";
+        return false;
+    }
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        fault = "方案文件不是有效的 JSON（第 " + std::to_string(e.byte) + " 字节处）";
+        return false;
+    } catch (const Json::exception&) {
+        // A number too large for a double ("1e400").
+        fault = "方案文件中有超出范围的数字";
+        return false;
+    }
+    if (!root.is_object()) {
+        fault = "方案文件的内容必须是一组字段（JSON 对象）";
+        return false;
+    }
+    CScenarioReader reader;
+    auto scenario = std::make_unique<CScenario>();
+    if (!reader.Whole(root, *scenario)) {
+        fault = reader.fault;
+        return false;
+    }
+    out = *scenario;
+    return true;
+}
