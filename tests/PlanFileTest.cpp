@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include "MessageBox.h"
 #include "Resource.h"
 #include "UiTestSupport.h"
 
@@ -91,29 +92,25 @@ protected:
     std::vector<CAsked> m_asked;
 };
 
-/// Answers the question about unsaved changes with the named button (save, discard, cancel) and
-/// counts how often it was asked.
+/// Answers the question about unsaved changes with the named button (save, discard, cancel), ahead
+/// of the form's own answerer, and counts how often it was asked.
 class SaveQuestionAnswerer {
 public:
-    explicit SaveQuestionAnswerer(const char* button) : m_button(QString::fromLatin1(button))
+    SaveQuestionAnswerer(ui::BoxAnswerer& boxes, const char* button) : m_button(QString::fromLatin1(button))
     {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->text() != QStringLiteral("是否保存对方案的修改？"))
+        boxes.WhileOpen([this](QMessageBox* box) {
+            if (box->text() != QStringLiteral("是否保存对方案的修改？"))
                 return;
             ++m_asked;
             m_caption = box->windowTitle();
             box->findChild<QPushButton*>(m_button)->click();
         });
-        m_timer.start();
     }
     int Asked() const { return m_asked; }
     QString Caption() const { return m_caption; }
 
 private:
     QString m_button;
-    QTimer m_timer;
     int m_asked = 0;
     QString m_caption;
 };
@@ -176,7 +173,7 @@ TEST_P(ClosePrompt, AnswersOfTheQuestionBeforeChangedBookingsAreLost)
     MakePlan();
     const CPlanTable before = Dlg().Plan();
     m_answer = PathOf(QStringLiteral("closing.tessvale"));
-    SaveQuestionAnswerer answerer(c.button);
+    SaveQuestionAnswerer answerer(m_boxes, c.button);
     QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Escape);
     EXPECT_EQ(answerer.Asked(), 1);
     EXPECT_EQ(answerer.Caption(), AppName());
@@ -197,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClosePrompt,
 TEST_F(PlanFile, WithoutChangedBookingsEveryWayOfClosingClosesAtOnce)
 {
     ui::Type(Edit(IDC_LOAN_AMOUNT), QStringLiteral("100000"));
-    SaveQuestionAnswerer answerer("cancel");
+    SaveQuestionAnswerer answerer(m_boxes, "cancel");
     QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Escape);
     EXPECT_FALSE(Dlg().isVisible());
     EXPECT_EQ(answerer.Asked(), 0);
@@ -211,7 +208,7 @@ TEST_F(PlanFile, WithoutChangedBookingsEveryWayOfClosingClosesAtOnce)
 TEST_F(PlanFile, NewAndOpenAskBeforeChangedBookingsAreLost)
 {
     MakePlan();
-    SaveQuestionAnswerer answerer("cancel");
+    SaveQuestionAnswerer answerer(m_boxes, "cancel");
     FileAction(QStringLiteral("新建"))->trigger();
     FileAction(QStringLiteral("打开"))->trigger();
     EXPECT_EQ(answerer.Asked(), 2);
@@ -318,9 +315,11 @@ TEST_F(PlanFile, MenuBarSitsAboveTheFormWithItsShortcuts)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->geometry().top(), 0);
     EXPECT_EQ(Dlg().ClientRect().top(), bar->height());
-    for (QWidget* child : Dlg().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != bar)
+    for (QWidget* child : Dlg().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != bar) {
             EXPECT_GE(child->geometry().top(), bar->geometry().bottom()) << child->objectName().toStdString();
+        }
+    }
     const QStringList titles = {QStringLiteral("文件(&F)"), QStringLiteral("帮助(&H)")};
     QStringList shown;
     for (QAction* action : bar->actions())
@@ -336,6 +335,7 @@ TEST_F(PlanFile, MenuBarSitsAboveTheFormWithItsShortcuts)
     // Ctrl+S typed in the form saves.
     MakePlan();
     m_answer = PathOf(QStringLiteral("keys.tessvale"));
+    ASSERT_TRUE(ui::Reactivate(Dlg()));
     QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(QFile::exists(m_answer));
 }
