@@ -14,12 +14,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <vector>
 
 #include "AboutDlg.h"
+#include "CombinedInfo.h"
+#include "LoanChecks.h"
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
 #include "DialogUnits.h"
@@ -121,7 +124,8 @@ CTessvaleDlg::CTessvaleDlg()
     m_firstPayDate = CTime::GetCurrentTime();
     m_prepayDate = CTime::GetCurrentTime();
     m_rateChangeDate = CTime::GetCurrentTime();
-    // m_plan starts with every slot at its initial value.
+    // m_plan starts with every slot at its initial value; the 公积金 part starts as an empty form.
+    m_parts[PART_FUND].fields = FormFields();
 
     CreateControls();
     OnInitDialog();
@@ -188,13 +192,20 @@ void CTessvaleDlg::CreateControls()
 
 QRect CTessvaleDlg::ClientRect() const
 {
-    return rect().adjusted(0, m_menuBar ? m_menuBar->height() : 0, 0, 0);
+    int top = m_menuBar ? m_menuBar->height() : 0;
+    if (m_combinedOn)
+        top += m_partBar->height();
+    return rect().adjusted(0, top, 0, 0);
 }
 
 void CTessvaleDlg::PlaceForm()
 {
-    const int top = m_menuBar->sizeHint().height();
+    int top = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width(), top);
+    if (m_combinedOn) {
+        m_partBar->setGeometry(kSheetLeft, top, m_partBar->sizeHint().width(), m_partBar->sizeHint().height());
+        top += m_partBar->sizeHint().height();
+    }
     for (std::size_t row = 0; row < m_templateControls.size(); ++row) {
         const CControlRow& place = kTemplate[row];
         m_templateControls[row]->setGeometry(DluRect(place.x, place.y, place.width, place.height).translated(0, top));
@@ -213,6 +224,15 @@ void CTessvaleDlg::CreateMenuBar()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    m_partBar = new QTabBar(this);
+    m_partBar->setObjectName(QStringLiteral("partBar"));
+    m_partBar->setAccessibleName(QStringLiteral("贷款部分"));
+    m_partBar->addTab(QStringLiteral("商业贷款"));
+    m_partBar->addTab(QStringLiteral("公积金贷款"));
+    m_partBar->setDrawBase(false);
+    m_partBar->hide();
+    connect(m_partBar, &QTabBar::currentChanged, this, &CTessvaleDlg::OnPartTabChanged);
+
     QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
     file->setObjectName(QStringLiteral("fileMenu"));
     add(file, "新建(&N)", QKeySequence::New, &CTessvaleDlg::OnFileNew);
@@ -228,6 +248,15 @@ void CTessvaleDlg::CreateMenuBar()
     add(file, "打印(&P)...", QKeySequence::Print, &CTessvaleDlg::OnPrint);
     file->addSeparator();
     add(file, "退出(&X)", QKeySequence(QStringLiteral("Ctrl+Q")), &CTessvaleDlg::OnCancel);
+
+    QMenu* loan = m_menuBar->addMenu(QStringLiteral("贷款(&L)"));
+    loan->setObjectName(QStringLiteral("loanMenu"));
+    m_combinedAction = loan->addAction(QStringLiteral("组合贷款（商业+公积金）(&C)"));
+    m_combinedAction->setCheckable(true);
+    connect(m_combinedAction, &QAction::triggered, this, [this](bool on) {
+        if (!SetCombined(on))
+            m_combinedAction->setChecked(m_combinedOn);
+    });
 
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -361,6 +390,8 @@ void CTessvaleDlg::OnCalculate()
         RefuseEntry(IDC_ANNUAL_RATE, "贷款利率不能为负数");
         return;
     }
+    if (m_combinedOn && !CheckOtherPart())
+        return;
     m_resultingTerm = m_plan.Calculate(m_annualRate, m_repayMethod, m_loanAmount, m_termMonths);
     m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, m_resultingTerm));
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
@@ -370,6 +401,8 @@ void CTessvaleDlg::OnCalculate()
     m_resultSheet.m_repayPage.FillList(*this);
     m_resultSheet.m_summaryPage.FillList(*this);
     m_resultSheet.m_ratePage.FillList(*this);
+    if (m_combinedOn)
+        CalculateCombined();
 }
 
 void CTessvaleDlg::OnClear()
@@ -500,18 +533,12 @@ CScenario CTessvaleDlg::CurrentScenario() const
     CScenario scenario;
     scenario.method = m_repayMethod;
     m_firstPayDate.GetLocalDate(scenario.firstPayDate);
-    CPartFields& fields = scenario.commercial.fields;
-    fields.loanAmount = m_loanAmount;
-    fields.termMonths = m_termMonths;
-    fields.annualRate = m_annualRate;
-    fields.prepayAmount = m_prepayAmount;
-    m_prepayDate.GetLocalDate(fields.prepayDate);
-    fields.prepayMode = m_prepayMode;
-    fields.autoAdjust = m_autoAdjust;
-    fields.reduceMonths = m_reduceMonths;
-    m_rateChangeDate.GetLocalDate(fields.rateChangeDate);
-    fields.newRate = m_newRate;
-    scenario.commercial.bookings = m_plan;
+    scenario.combined = m_combinedOn;
+    auto fieldsOf = [this](int part) { return part == m_currentPart ? FormFields() : m_parts[part].fields; };
+    scenario.commercial.fields = fieldsOf(PART_COMMERCIAL);
+    scenario.commercial.bookings = PartPlan(PART_COMMERCIAL);
+    scenario.fund.fields = fieldsOf(PART_FUND);
+    scenario.fund.bookings = PartPlan(PART_FUND);
     return scenario;
 }
 
@@ -524,21 +551,14 @@ bool CTessvaleDlg::OpenFile(const QString& path)
                        MessageIcon::Exclamation);
         return false;
     }
-    const CPartFields& fields = scenario.commercial.fields;
-    auto toTime = [](const CLocalDate& date) { return CTime::FromLocal(date.year, date.month, date.day); };
+    // The file's plan replaces everything: the form shows its commercial part.
+    ShowSinglePart(false);
     m_repayMethod = scenario.method;
-    m_firstPayDate = toTime(scenario.firstPayDate);
-    m_loanAmount = fields.loanAmount;
-    m_termMonths = fields.termMonths;
-    m_annualRate = fields.annualRate;
-    m_prepayAmount = fields.prepayAmount;
-    m_prepayDate = toTime(fields.prepayDate);
-    m_prepayMode = fields.prepayMode;
-    m_autoAdjust = fields.autoAdjust;
-    m_reduceMonths = fields.reduceMonths;
-    m_rateChangeDate = toTime(fields.rateChangeDate);
-    m_newRate = fields.newRate;
+    m_firstPayDate = CTime::FromLocal(scenario.firstPayDate.year, scenario.firstPayDate.month, scenario.firstPayDate.day);
+    m_parts[PART_FUND] = CPartState{scenario.fund.fields, scenario.fund.bookings, 0, QString()};
+    SetFormFields(scenario.commercial.fields);
     m_plan = scenario.commercial.bookings;
+    ShowSinglePart(scenario.combined);
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
     m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
@@ -651,8 +671,10 @@ void CTessvaleDlg::ResetToNew()
     m_reduceMonths = 0;
     m_rateChangeDate = now;
     m_newRate = 0.0;
+    ShowSinglePart(false);
     m_plan.Clear();
     m_resultingTerm = 0;
+    m_parts[PART_FUND] = CPartState{FormFields(), CPlanTable(), 0, QString()};
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(true);
     m_reduceMonthsEdit.SetReadOnly(false);
@@ -726,4 +748,192 @@ void CTessvaleDlg::OnPrint()
 void CTessvaleDlg::OnHelpContents()
 {
     OnHelp();
+}
+
+CPartFields CTessvaleDlg::FormFields() const
+{
+    CPartFields fields;
+    fields.loanAmount = m_loanAmount;
+    fields.termMonths = m_termMonths;
+    fields.annualRate = m_annualRate;
+    fields.prepayAmount = m_prepayAmount;
+    m_prepayDate.GetLocalDate(fields.prepayDate);
+    fields.prepayMode = m_prepayMode;
+    fields.autoAdjust = m_autoAdjust;
+    fields.reduceMonths = m_reduceMonths;
+    m_rateChangeDate.GetLocalDate(fields.rateChangeDate);
+    fields.newRate = m_newRate;
+    return fields;
+}
+
+void CTessvaleDlg::SetFormFields(const CPartFields& fields)
+{
+    auto toTime = [](const CLocalDate& date) { return CTime::FromLocal(date.year, date.month, date.day); };
+    m_loanAmount = fields.loanAmount;
+    m_termMonths = fields.termMonths;
+    m_annualRate = fields.annualRate;
+    m_prepayAmount = fields.prepayAmount;
+    m_prepayDate = toTime(fields.prepayDate);
+    m_prepayMode = fields.prepayMode;
+    m_autoAdjust = fields.autoAdjust;
+    m_reduceMonths = fields.reduceMonths;
+    m_rateChangeDate = toTime(fields.rateChangeDate);
+    m_newRate = fields.newRate;
+}
+
+const CPlanTable& CTessvaleDlg::PartPlan(int part) const
+{
+    return part == m_currentPart ? m_plan : m_parts[part].plan;
+}
+
+void CTessvaleDlg::StorePart(int part)
+{
+    CPartState& state = m_parts[part];
+    state.fields = FormFields();
+    state.plan = m_plan;
+    state.resultingTerm = m_resultingTerm;
+    state.lastPayDate = m_lastPayDate;
+}
+
+void CTessvaleDlg::LoadPart(int part)
+{
+    const CPartState& state = m_parts[part];
+    SetFormFields(state.fields);
+    m_plan = state.plan;
+    m_resultingTerm = state.resultingTerm;
+    m_lastPayDate = state.lastPayDate;
+    m_currentPart = part;
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
+    m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
+    m_resultSheet.m_repayPage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_summaryPage.FillList(*this);
+}
+
+bool CTessvaleDlg::SwitchToPart(int part)
+{
+    if (part == m_currentPart)
+        return true;
+    // What was typed into the part on screen is kept with it; an unreadable field stops the switch.
+    if (!UpdateData(true)) {
+        const QSignalBlocker blocker(m_partBar);
+        m_partBar->setCurrentIndex(m_currentPart);
+        return false;
+    }
+    StorePart(m_currentPart);
+    LoadPart(part);
+    const QSignalBlocker blocker(m_partBar);
+    m_partBar->setCurrentIndex(part);
+    return true;
+}
+
+void CTessvaleDlg::OnPartTabChanged(int index)
+{
+    SwitchToPart(index);
+}
+
+bool CTessvaleDlg::SetCombined(bool on)
+{
+    if (on == m_combinedOn)
+        return true;
+    if (!on && !SwitchToPart(PART_COMMERCIAL))
+        return false;
+    ShowCombined(on);
+    return true;
+}
+
+void CTessvaleDlg::ShowCombined(bool on)
+{
+    m_combinedOn = on;
+    m_combinedAction->setChecked(on);
+    m_partBar->setVisible(on);
+    const int sheetPage = m_resultSheet.indexOf(m_combinedPage);
+    if (on && sheetPage < 0) {
+        if (!m_combinedPage) {
+            m_combinedPage = new CCombinedInfo;
+            m_combinedPage->OnInitDialog();
+        }
+        m_resultSheet.addTab(m_combinedPage, m_combinedPage->Caption());
+    } else if (!on && sheetPage >= 0) {
+        m_resultSheet.removeTab(sheetPage);
+    }
+    m_combined = CCombinedPlan();
+    if (m_combinedPage)
+        m_combinedPage->FillList(m_combined);
+    PlaceForm();
+    PlaceResultSheet();
+}
+
+void CTessvaleDlg::ShowSinglePart(bool combined)
+{
+    m_currentPart = PART_COMMERCIAL;
+    {
+        const QSignalBlocker blocker(m_partBar);
+        m_partBar->setCurrentIndex(PART_COMMERCIAL);
+    }
+    ShowCombined(combined);
+}
+
+const char* CTessvaleDlg::RefusalOf(const CPartFields& fields, int& editId)
+{
+    const ELoanRefusal refusal = CheckLoan(fields.loanAmount, fields.termMonths, fields.annualRate);
+    switch (refusal) {
+    case ELoanRefusal::LoanNotPositive:
+        editId = IDC_LOAN_AMOUNT;
+        break;
+    case ELoanRefusal::TermTooShort:
+    case ELoanRefusal::TermTooLong:
+        editId = IDC_TERM_MONTHS;
+        break;
+    case ELoanRefusal::RateNegative:
+        editId = IDC_ANNUAL_RATE;
+        break;
+    case ELoanRefusal::None:
+        return nullptr;
+    }
+    return LoanRefusalText(refusal);
+}
+
+bool CTessvaleDlg::CheckOtherPart()
+{
+    const int other = 1 - m_currentPart;
+    const CPartState& state = m_parts[other];
+    int editId = IDC_LOAN_AMOUNT;
+    const char* refusal = RefusalOf(state.fields, editId);
+    if (!refusal) {
+        // The other part is calculated on a copy, so that a refusal leaves both parts as they were.
+        m_otherCalculated = state.plan;
+        m_otherTerm = m_otherCalculated.Calculate(state.fields.annualRate, m_repayMethod, state.fields.loanAmount,
+                                                  state.fields.termMonths);
+        if (m_otherCalculated.HasFiniteFigures(m_otherTerm))
+            return true;
+        refusal = "数额过大，无法计算";
+        editId = IDC_LOAN_AMOUNT;
+    }
+    // The refused part is shown, with the value that makes no loan selected.
+    StorePart(m_currentPart);
+    LoadPart(other);
+    const QSignalBlocker blocker(m_partBar);
+    m_partBar->setCurrentIndex(other);
+    RefuseEntry(editId, refusal);
+    return false;
+}
+
+void CTessvaleDlg::CalculateCombined()
+{
+    const int other = 1 - m_currentPart;
+    CPartState& state = m_parts[other];
+    CLocalDate first;
+    m_firstPayDate.GetLocalDate(first);
+    state.plan = m_otherCalculated;
+    state.resultingTerm = m_otherTerm;
+    state.lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, state.resultingTerm));
+    const CPlanTable& commercial = PartPlan(PART_COMMERCIAL);
+    const CPlanTable& fund = PartPlan(PART_FUND);
+    const int commercialTerm = m_currentPart == PART_COMMERCIAL ? m_resultingTerm : m_parts[PART_COMMERCIAL].resultingTerm;
+    const int fundTerm = m_currentPart == PART_FUND ? m_resultingTerm : m_parts[PART_FUND].resultingTerm;
+    m_combined = CombinePlans(commercial, commercialTerm, fund, fundTerm, first);
+    m_combinedPage->FillList(m_combined);
 }

@@ -4,10 +4,12 @@
 
 #include <QIcon>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "FormDialog.h"
+#include "CombinedPlan.h"
 #include "InfoSheet.h"
 #include "PlanDocument.h"
 #include "PlanTable.h"
@@ -18,6 +20,8 @@ class QLineEdit;
 class QContextMenuEvent;
 class QMenu;
 class QMenuBar;
+class QTabBar;
+class CCombinedInfo;
 class CComboBox;
 class CDateTimeCtrl;
 
@@ -45,6 +49,25 @@ public:
     bool SaveFile(const QString& path);
     /// The plan as a 方案: the fields as last read and the bookings of the plan table.
     CScenario CurrentScenario() const;
+
+    // 组合贷款: a commercial part and a 公积金 part, the form showing one of them.
+    static constexpr int PART_COMMERCIAL = 0;
+    static constexpr int PART_FUND = 1;
+    bool IsCombined() const { return m_combinedOn; }
+    /// Turns the 公积金 part on or off, as the 贷款 menu's check item does; turning it off shows
+    /// the commercial part (false, and nothing changes, when the form cannot be read).
+    bool SetCombined(bool on);
+    /// The part the form, the three lists and the commands show and act on.
+    int CurrentPart() const { return m_currentPart; }
+    /// Reads the form into the part on screen, then shows the other part (false, and nothing
+    /// changes, when a field cannot be read).
+    bool SwitchToPart(int part);
+    /// The plan table of a part, on screen or not.
+    const CPlanTable& PartPlan(int part) const;
+    /// The month-by-month sum of both parts as the last 计算 left it.
+    const CCombinedPlan& Combined() const { return m_combined; }
+    QTabBar* PartBar() const { return m_partBar; }
+    CCombinedInfo* CombinedPage() const { return m_combinedPage; }
 
     /// Asks for the file to open (save == false) or to save to; an empty answer cancels. The file
     /// dialogs by default.
@@ -101,6 +124,7 @@ private slots:
     void OnPrint();
     void OnHelpContents();
     void OnFieldEdited();
+    void OnPartTabChanged(int index);
 
 private:
     void CreateControls();
@@ -120,6 +144,29 @@ private:
     /// The list of the page on screen (the schedule's while the summary is shown).
     CListCtrl& CurrentList();
     QString ChooseFile(bool save);
+    /// The part's fields as the form holds them (the fields as last read).
+    CPartFields FormFields() const;
+    void SetFormFields(const CPartFields& fields);
+    /// The part not on screen, kept while the form shows the other one.
+    struct CPartState {
+        CPartFields fields;
+        CPlanTable plan;
+        int resultingTerm = 0;
+        QString lastPayDate;
+    };
+    /// Moves the part on screen into its state, and a part's state onto the screen.
+    void StorePart(int part);
+    void LoadPart(int part);
+    /// Calculate's refusals of a part's loan, amount, term and rate; null when it makes a loan.
+    static const char* RefusalOf(const CPartFields& fields, int& editId);
+    /// Calculates the part not on screen and sums both parts up; false when the other part is
+    /// refused (the form then shows it, with the refused edit focused).
+    bool CheckOtherPart();
+    /// Shows or hides the tab bar and the 组合还款 page.
+    void ShowCombined(bool combined);
+    /// The commercial part on screen, whatever the form holds, with the 公积金 part on or off.
+    void ShowSinglePart(bool combined);
+    void CalculateCombined();
     /// The results sheet takes the client area below the form at its pixel offsets.
     void PlaceResultSheet();
     void MapMessages();
@@ -136,4 +183,13 @@ private:
     std::vector<QWidget*> m_templateControls;  // in template order
     CPlanDocument m_document;
     FileChooser m_chooseFile;
+    QTabBar* m_partBar = nullptr;
+    QAction* m_combinedAction = nullptr;
+    CCombinedInfo* m_combinedPage = nullptr;
+    bool m_combinedOn = false;
+    int m_currentPart = PART_COMMERCIAL;
+    std::array<CPartState, 2> m_parts;  // the slot of the part on screen is not used
+    CCombinedPlan m_combined;
+    CPlanTable m_otherCalculated;  // the part not on screen as this Calculate computes it
+    int m_otherTerm = 0;
 };

@@ -914,8 +914,9 @@ TEST_F(MainForm, OpensAtTheTemplatesSizeWithinTheScreen)
 TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
 {
     std::vector<std::pair<QWidget*, QRect>> form;
+    // The menu bar spans the window; everything else of the form keeps its place.
     for (QWidget* child : Dlg().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != &Dlg().m_resultSheet)
+        if (child != &Dlg().m_resultSheet && child != Dlg().MenuBar())
             form.emplace_back(child, child->geometry());
     EnterLoan(QStringLiteral("120"), QStringLiteral("360"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
     Calculate();
@@ -930,6 +931,7 @@ TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
             << size.width() << "x" << size.height();
         for (const auto& [child, geometry] : form)
             EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+        EXPECT_EQ(Dlg().MenuBar()->geometry(), QRect(0, 0, size.width(), Dlg().ClientRect().top()));
     }
     EXPECT_GT(Schedule().rowAt(Schedule().viewport()->height() - 1), rowsBefore) << "a taller window shows more rows";
 
