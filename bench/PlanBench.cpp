@@ -1,12 +1,15 @@
 // Calculate's cost on a full 360-month plan: preparation plus either schedule computation, with no
 // bookings and with a prepayment whose months are worked out at every slot; the same plan without
-// bookings computed by a plain loop of the same operations, the anchor for the engine's cost; and
-// the cost of the plan's key figures, which recompute the plan twice.
+// bookings computed by a plain loop of the same operations, the anchor for the engine's cost; the
+// cost of the plan's key figures, which recompute the plan twice; and a 组合贷款 of two 360-month
+// parts with prepayments: combining the calculated parts, and both Calculates with the combining
+// beside the single loan's Calculate.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 
+#include "CombinedPlan.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
 
@@ -200,6 +203,78 @@ void BM_SummarizePlan(benchmark::State& state, EMethod method)
     state.counters["months_saved"] = SummarizePlan(*table, inputs, resultingTerm).monthsSaved;
 }
 
+// ---------------------------------------------------------------------------------------------
+// 组合贷款: a commercial part of 700,000 at 4.9 % and a 公积金 part of 300,000 at 3.25 %, both over
+// 360 months, each with prepayments that lower the payment (so both parts keep 360 payments and
+// every combined row adds two).
+
+struct CPartPlan {
+    double loan;
+    double rate;
+    CPlanTable table;
+    int resultingTerm = 0;
+};
+
+std::unique_ptr<CPartPlan> BookedPart(double loan, double rate)
+{
+    auto part = std::make_unique<CPartPlan>();
+    part->loan = loan;
+    part->rate = rate;
+    for (const int slot : {12, 60, 120, 240})
+        part->table.BookPrepayment(slot, loan / 20, PREPAY_LOWER_PAYMENT, 0, 0);
+    return part;
+}
+
+int CalculatePart(CPartPlan& part, EMethod method)
+{
+    part.resultingTerm = part.table.Calculate(
+        part.rate, method == kEqualPrincipal ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT, part.loan, kTerm);
+    return part.resultingTerm;
+}
+
+constexpr CLocalDate kFirstPayDate{2025, 1, 31};
+
+/// CombinePlans alone, on two calculated parts.
+void BM_CombinePlans(benchmark::State& state, EMethod method)
+{
+    const auto commercial = BookedPart(700000.0, 4.9);
+    const auto fund = BookedPart(300000.0, 3.25);
+    CalculatePart(*commercial, method);
+    CalculatePart(*fund, method);
+    for (auto _ : state) {
+        CCombinedPlan plan = CombinePlans(commercial->table, commercial->resultingTerm, fund->table,
+                                          fund->resultingTerm, kFirstPayDate);
+        benchmark::DoNotOptimize(plan);
+    }
+    state.counters["rows"] = static_cast<double>(
+        CombinePlans(commercial->table, commercial->resultingTerm, fund->table, fund->resultingTerm, kFirstPayDate)
+            .rows.size());
+}
+
+/// One part's Calculate: the single loan that the combined plan is measured against.
+void BM_CalculateOnePart(benchmark::State& state, EMethod method)
+{
+    const auto commercial = BookedPart(700000.0, 4.9);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalculatePart(*commercial, method));
+        benchmark::ClobberMemory();
+    }
+}
+
+/// Calculate of a 组合贷款: both parts, then their combined plan.
+void BM_CalculateCombined(benchmark::State& state, EMethod method)
+{
+    const auto commercial = BookedPart(700000.0, 4.9);
+    const auto fund = BookedPart(300000.0, 3.25);
+    for (auto _ : state) {
+        CalculatePart(*commercial, method);
+        CalculatePart(*fund, method);
+        CCombinedPlan plan = CombinePlans(commercial->table, commercial->resultingTerm, fund->table,
+                                          fund->resultingTerm, kFirstPayDate);
+        benchmark::DoNotOptimize(plan);
+    }
+}
+
 BENCHMARK_CAPTURE(BM_FullPlan, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_PlainLoop, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_FullPlan, EqualInstallment, kEqualInstallment);
@@ -208,5 +283,11 @@ BENCHMARK_CAPTURE(BM_PrepaymentAtEverySlot, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_PrepaymentAtEverySlot, EqualInstallment, kEqualInstallment);
 BENCHMARK_CAPTURE(BM_SummarizePlan, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_SummarizePlan, EqualInstallment, kEqualInstallment);
+BENCHMARK_CAPTURE(BM_CombinePlans, EqualPrincipal, kEqualPrincipal);
+BENCHMARK_CAPTURE(BM_CombinePlans, EqualInstallment, kEqualInstallment);
+BENCHMARK_CAPTURE(BM_CalculateOnePart, EqualPrincipal, kEqualPrincipal);
+BENCHMARK_CAPTURE(BM_CalculateCombined, EqualPrincipal, kEqualPrincipal);
+BENCHMARK_CAPTURE(BM_CalculateOnePart, EqualInstallment, kEqualInstallment);
+BENCHMARK_CAPTURE(BM_CalculateCombined, EqualInstallment, kEqualInstallment);
 
 }  // namespace

@@ -58,6 +58,26 @@ Formats:
          calculation leaves them. "summary" compares the plan with the same plan
          without its prepayments and with the other method on the same bookings.
 
+组合贷款 (a commercial part and a 公积金 part):
+  --fund-loan X --fund-months N --fund-rate R add the 公积金 part; --fund-prepay and
+  --fund-rate-change book into it with the syntax of --prepay and --rate-change. The
+  method and the first payment date are shared. Each part is computed alone as a single
+  loan; the combined plan is their sum month by month (commercial + 公积金), a part that
+  has ended counting as 0, with one row for each payment of the longer part.
+  table  "商业贷款" and that part's table, "公积金贷款" and that part's, then "组合还款":
+         还款日期, 月份, 商贷月供, 公积金月供, 合计月供, 合计本金, 合计利息, 剩余本金合计
+         and the combined figures.
+  csv    one document of three sections (商业贷款, 公积金贷款, 组合还款), each a heading
+         line, its titles and its rows, an empty line between two sections.
+  json   the keys above stay the commercial part's; "fund" holds the same keys for the
+         公积金 part, and "combined": {"schedule": [{"month", "date",
+         "commercial_payment", "fund_payment", "payment", "principal", "interest",
+         "remaining"}], "summary": {"payment_first", "payment_last", "total_interest",
+         "total_paid", "payments", "last_pay_date"}}. "remaining" is the sum of both
+         parts' remaining; the totals are the two parts' totals added; "payments" is the
+         number of rows; the last payment date is the later part's.
+  A refused value of the 公积金 part is named by its --fund- option.
+
 Exit status: 0 done, 2 bad input (one line on standard error, nothing on standard output).
 )";
 
@@ -76,6 +96,94 @@ struct CRawBooking {
     CPlanBooking::EKind kind;
     std::string text;
 };
+
+/// The 公积金 part's options as given, read after the commercial part's.
+struct CRawFundPart {
+    std::string loan, months, rate;
+    std::vector<CRawBooking> bookings;
+    const CLI::Option* loanOption = nullptr;
+    const CLI::Option* monthsOption = nullptr;
+    const CLI::Option* rateOption = nullptr;
+};
+
+constexpr const char* kFundGroup = "组合贷款 (a 公积金 part beside the commercial loan above)";
+
+/// --fund-loan, --fund-months, --fund-rate, --fund-prepay and --fund-rate-change: the 公积金 part
+/// of a 组合贷款, with the syntax of the commercial part's options.
+void AddFundOptions(CLI::App& app, CRawFundPart& fund)
+{
+    fund.loanOption = app.add_option("--fund-loan", fund.loan, "公积金 loan amount, above 0")
+                          ->type_name("X")
+                          ->group(kFundGroup);
+    fund.monthsOption = app.add_option("--fund-months", fund.months, "公积金 monthly payments, 1 to 360")
+                            ->type_name("N")
+                            ->group(kFundGroup);
+    fund.rateOption = app.add_option("--fund-rate", fund.rate, "公积金 base annual rate in percent")
+                          ->type_name("R")
+                          ->group(kFundGroup);
+    app.add_option_function<std::string>(
+           "--fund-prepay",
+           [&fund](const std::string& text) {
+               fund.bookings.push_back({CPlanBooking::EKind::Prepayment, text});
+           },
+           "公积金 prepayment (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:AMOUNT:MODE[:MONTHS][:auto]")
+        ->group(kFundGroup);
+    app.add_option_function<std::string>(
+           "--fund-rate-change",
+           [&fund](const std::string& text) {
+               fund.bookings.push_back({CPlanBooking::EKind::RateChange, text});
+           },
+           "公积金 rate change (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:RATE")
+        ->group(kFundGroup);
+}
+
+/// True when any option of the 公积金 part was given.
+bool HasFundPart(const CRawFundPart& raw)
+{
+    return raw.loanOption->count() > 0 || raw.monthsOption->count() > 0 || raw.rateOption->count() > 0 ||
+           !raw.bookings.empty();
+}
+
+/// The 公积金 part read as the commercial part is read, in the form's order, after checking that
+/// its three values are all given; a refused value's message names the --fund- option.
+CPlanFundPart ReadFundPart(const CRawFundPart& raw)
+{
+    if (raw.loanOption->count() == 0)
+        throw CUsageError("the 公积金 part needs --fund-loan");
+    if (raw.monthsOption->count() == 0)
+        throw CUsageError("the 公积金 part needs --fund-months");
+    if (raw.rateOption->count() == 0)
+        throw CUsageError("the 公积金 part needs --fund-rate");
+    CPlanFundPart fund;
+    fund.loanAmount = ParsePlanLoan(raw.loan, "--fund-loan");
+    fund.termMonths = ParsePlanTerm(raw.months, "--fund-months");
+    fund.annualRate = ParsePlanRate(raw.rate, "--fund-rate");
+    for (const CRawBooking& booking : raw.bookings) {
+        fund.bookings.push_back(booking.kind == CPlanBooking::EKind::Prepayment
+                                    ? ParsePrepayBooking(booking.text, "--fund-prepay")
+                                    : ParseRateChangeBooking(booking.text, "--fund-rate-change"));
+    }
+    return fund;
+}
+
+/// The output of a 组合贷款 in the request's format.
+std::string FormatCombined(const CPlanRequest& request)
+{
+    const auto plan = ComputeCombinedPlan(request);
+    switch (request.format) {
+    case EPlanFormat::Csv:
+        return FormatCombinedPlanCsv(*plan);
+    case EPlanFormat::Json:
+        return FormatCombinedPlanJson(*plan);
+    case EPlanFormat::Table:
+        break;
+    }
+    return FormatCombinedPlanTable(*plan);
+}
 
 }  // namespace
 
@@ -115,6 +223,8 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         ->trigger_on_parse()
         ->type_name("DATE:RATE");
     app.add_option("--format", format, "Output format (default table)")->type_name("table|csv|json");
+    CRawFundPart rawFund;
+    AddFundOptions(app, rawFund);
 
     std::string text;
     try {
@@ -141,6 +251,15 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
             request.bookings.push_back(raw.kind == CPlanBooking::EKind::Prepayment
                                            ? ParsePrepayBooking(raw.text)
                                            : ParseRateChangeBooking(raw.text));
+        }
+
+        if (HasFundPart(rawFund))
+            request.fund = ReadFundPart(rawFund);
+        if (request.fund) {
+            text = FormatCombined(request);
+            out << text;
+            out.flush();
+            return 0;
         }
 
         const auto plan = ComputePlan(request);

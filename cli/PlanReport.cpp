@@ -74,6 +74,40 @@ const char* MethodName(int method)
     return method == METHOD_EQUAL_PRINCIPAL ? "等额本金" : "等额本息";
 }
 
+/// Lines of cells with their columns aligned for a terminal, each ended by a line break: two
+/// blanks between columns, a left-aligned column padded after its text, the others before it, and
+/// no blanks at the end of a line.
+template <std::size_t N>
+std::string AlignedLines(const std::vector<std::array<std::string, N>>& lines,
+                         const std::array<bool, N>& leftAligned)
+{
+    std::array<int, N> widths{};
+    for (const auto& cells : lines) {
+        for (std::size_t c = 0; c < N; ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
+    }
+
+    std::string out;
+    for (const auto& cells : lines) {
+        std::string line;
+        for (std::size_t c = 0; c < N; ++c) {
+            if (c > 0)
+                line += "  ";
+            const int padding = widths[c] - DisplayWidth(cells[c]);
+            if (leftAligned[c]) {
+                line += cells[c];
+                AppendPadding(line, padding);
+            } else {
+                AppendPadding(line, padding);
+                line += cells[c];
+            }
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
 /// Appends a double as JSON (see JsonNumberText).
 void AppendJsonNumber(std::string& out, double value)
 {
@@ -139,6 +173,26 @@ void AppendJsonString(std::string& out, std::string_view text)
     }
     out.append(text.data() + plain, text.size() - plain);
     out += '"';
+}
+
+/// The CSV fields of every schedule row: the payment date first, money in two decimals.
+std::vector<std::vector<std::string>> ScheduleCsvRows(const CPlanResult& plan)
+{
+    const CPlanTable& t = plan.table;
+    const int rows = ScheduleRowCount(plan);
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+        std::vector<std::string> fields;
+        fields.reserve(kScheduleColumns);
+        fields.push_back(PaymentDateText(plan, k));
+        fields.push_back(std::to_string(k + 1));
+        for (const double value : ScheduleMoney(t, k))
+            fields.push_back(TwoDecimals(value));
+        fields.push_back(Remark(t, k));
+        lines.push_back(std::move(fields));
+    }
+    return lines;
 }
 
 }  // namespace
@@ -211,31 +265,10 @@ std::string FormatPlanTable(const CPlanResult& plan)
         lines.push_back(std::move(cells));
     }
 
-    std::array<int, kScheduleColumns> widths{};
-    for (const auto& cells : lines) {
-        for (int c = 0; c < kScheduleColumns; ++c)
-            widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
-    }
-
-    std::string out;
-    for (const auto& cells : lines) {
-        std::string line;
-        for (int c = 0; c < kScheduleColumns; ++c) {
-            if (c > 0)
-                line += "  ";
-            const int padding = widths[c] - DisplayWidth(cells[c]);
-            if (c == kRemarkColumn || c == kDateColumn) {
-                line += cells[c];
-                if (c == kDateColumn)
-                    AppendPadding(line, padding);
-            } else {
-                AppendPadding(line, padding);
-                line += cells[c];
-            }
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line + "\n";
-    }
+    std::array<bool, kScheduleColumns> leftAligned{};
+    leftAligned[kDateColumn] = true;
+    leftAligned[kRemarkColumn] = true;
+    std::string out = AlignedLines(lines, leftAligned);
 
     // The key figures, each as "label  value" (the first five lines as they always were).
     const CPlanSummary& s = plan.summary;
@@ -266,22 +299,8 @@ std::string FormatPlanTable(const CPlanResult& plan)
 
 std::string FormatPlanCsv(const CPlanResult& plan)
 {
-    const CPlanTable& t = plan.table;
     const std::vector<std::string> titles(kScheduleTitles.begin(), kScheduleTitles.end());
-    const int rows = ScheduleRowCount(plan);
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(static_cast<std::size_t>(rows));
-    for (int k = 0; k < rows; ++k) {
-        std::vector<std::string> fields;
-        fields.reserve(kScheduleColumns);
-        fields.push_back(PaymentDateText(plan, k));
-        fields.push_back(std::to_string(k + 1));
-        for (const double value : ScheduleMoney(t, k))
-            fields.push_back(TwoDecimals(value));
-        fields.push_back(Remark(t, k));
-        lines.push_back(std::move(fields));
-    }
-    return CsvDocument(titles, lines);
+    return CsvDocument(titles, ScheduleCsvRows(plan));
 }
 
 std::string FormatPlanJson(const CPlanResult& plan)
@@ -375,5 +394,170 @@ std::string FormatPlanJson(const CPlanResult& plan)
     out += ", \"payments\": ";
     AppendJsonInteger(out, s.otherMethod.payments);
     out += "}\n  }\n}\n";
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// 组合贷款: both parts as single loans, then the combined list.
+
+namespace {
+
+constexpr int kCombinedColumns = 8;
+constexpr std::array<const char*, kCombinedColumns> kCombinedTitles = {
+    "还款日期", "月份", "商贷月供", "公积金月供", "合计月供", "合计本金", "合计利息", "剩余本金合计",
+};
+constexpr const char* kCommercialHeading = "商业贷款";
+constexpr const char* kFundHeading = "公积金贷款";
+constexpr const char* kCombinedHeading = "组合还款";
+
+/// The six money columns of a combined row in the list's column order.
+std::array<double, 6> CombinedMoney(const CCombinedRow& row)
+{
+    return {row.commercialPayment, row.fundPayment, row.payment, row.principal, row.interest, row.remaining};
+}
+
+/// Every line of a JSON text after the first indented by two more blanks. The planner's JSON
+/// escapes every line break inside a string, so each line break is one between two members.
+std::string IndentedJson(const std::string& document)
+{
+    std::string out;
+    out.reserve(document.size() + document.size() / 8);
+    for (const char c : document) {
+        out += c;
+        if (c == '\n')
+            out += "  ";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatCombinedPlanTable(const CCombinedPlanResult& plan)
+{
+    std::string out;
+    out += kCommercialHeading;
+    out += "\n" + FormatPlanTable(*plan.commercial) + "\n";
+    out += kFundHeading;
+    out += "\n" + FormatPlanTable(*plan.fund) + "\n";
+    out += kCombinedHeading;
+    out += "\n";
+
+    const std::vector<CCombinedRow>& rows = plan.combined.rows;
+    std::vector<std::array<std::string, kCombinedColumns>> lines;
+    lines.reserve(rows.size() + 1);
+    std::array<std::string, kCombinedColumns> titles;
+    for (int c = 0; c < kCombinedColumns; ++c)
+        titles[c] = kCombinedTitles[c];
+    lines.push_back(titles);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        std::array<std::string, kCombinedColumns> cells;
+        cells[kDateColumn] = rows[k].date;
+        cells[1] = PaymentNumberText(static_cast<int>(k));
+        const auto money = CombinedMoney(rows[k]);
+        for (int c = 0; c < 6; ++c)
+            cells[c + 2] = MoneyText(money[c]);
+        lines.push_back(std::move(cells));
+    }
+    std::array<bool, kCombinedColumns> leftAligned{};
+    leftAligned[kDateColumn] = true;
+    out += AlignedLines(lines, leftAligned);
+
+    const CCombinedSummary& s = plan.combined.summary;
+    const std::pair<const char*, std::string> figures[] = {
+        {"最后还款日期", s.lastPayDate},
+        {"实际还款期数", std::to_string(s.payments)},
+        {"累计还款本金", TrimLeft(MoneyText(s.totalPrincipal))},
+        {"累计还款利息", TrimLeft(MoneyText(s.totalInterest))},
+        {"累计还款总额", TrimLeft(MoneyText(s.totalPaid))},
+        {"首月还款额", TrimLeft(MoneyText(s.paymentFirst))},
+        {"末月还款额", TrimLeft(MoneyText(s.paymentLast))},
+    };
+    out += "\n";
+    for (const auto& [label, value] : figures)
+        out += std::string(label) + "  " + value + "\n";
+    return out;
+}
+
+std::string FormatCombinedPlanCsv(const CCombinedPlanResult& plan)
+{
+    // One document of three sections, each a heading line, its titles and its rows, an empty line
+    // between two sections.
+    const std::vector<std::string> scheduleTitles(kScheduleTitles.begin(), kScheduleTitles.end());
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(plan.combined.rows.size() * 3 + 8);
+    lines.push_back(scheduleTitles);
+    for (auto& row : ScheduleCsvRows(*plan.commercial))
+        lines.push_back(std::move(row));
+    lines.emplace_back();
+    lines.push_back({kFundHeading});
+    lines.push_back(scheduleTitles);
+    for (auto& row : ScheduleCsvRows(*plan.fund))
+        lines.push_back(std::move(row));
+    lines.emplace_back();
+    lines.push_back({kCombinedHeading});
+    lines.emplace_back(kCombinedTitles.begin(), kCombinedTitles.end());
+    for (const CCombinedRow& row : plan.combined.rows) {
+        std::vector<std::string> fields;
+        fields.reserve(kCombinedColumns);
+        fields.push_back(row.date);
+        fields.push_back(std::to_string(row.month));
+        for (const double value : CombinedMoney(row))
+            fields.push_back(TwoDecimals(value));
+        lines.push_back(std::move(fields));
+    }
+    return CsvDocument({kCommercialHeading}, lines);
+}
+
+std::string FormatCombinedPlanJson(const CCombinedPlanResult& plan)
+{
+    // The commercial part's document with its members as they are, then "fund" (the 公积金 part's
+    // document, one level deeper) and "combined".
+    std::string out = FormatPlanJson(*plan.commercial);
+    const std::string_view documentEnd = "\n}\n";
+    out.resize(out.size() - documentEnd.size());
+    std::string fund = FormatPlanJson(*plan.fund);
+    fund.pop_back();  // its final line break
+    out += ",\n  \"fund\": ";
+    out += IndentedJson(fund);
+
+    const std::vector<CCombinedRow>& rows = plan.combined.rows;
+    out.reserve(out.size() + 512 + 220 * rows.size());
+    out += ",\n  \"combined\": {\n    \"schedule\": [";
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const CCombinedRow& row = rows[k];
+        out += k == 0 ? "\n      {\"month\": " : ",\n      {\"month\": ";
+        AppendJsonInteger(out, row.month);
+        out += ", \"date\": ";
+        AppendJsonString(out, row.date);
+        out += ", \"commercial_payment\": ";
+        AppendJsonNumber(out, row.commercialPayment);
+        out += ", \"fund_payment\": ";
+        AppendJsonNumber(out, row.fundPayment);
+        out += ", \"payment\": ";
+        AppendJsonNumber(out, row.payment);
+        out += ", \"principal\": ";
+        AppendJsonNumber(out, row.principal);
+        out += ", \"interest\": ";
+        AppendJsonNumber(out, row.interest);
+        out += ", \"remaining\": ";
+        AppendJsonNumber(out, row.remaining);
+        out += '}';
+    }
+    out += rows.empty() ? "]" : "\n    ]";
+
+    const CCombinedSummary& s = plan.combined.summary;
+    out += ",\n    \"summary\": {\n      \"payment_first\": ";
+    AppendJsonNumber(out, s.paymentFirst);
+    out += ",\n      \"payment_last\": ";
+    AppendJsonNumber(out, s.paymentLast);
+    out += ",\n      \"total_interest\": ";
+    AppendJsonNumber(out, s.totalInterest);
+    out += ",\n      \"total_paid\": ";
+    AppendJsonNumber(out, s.totalPaid);
+    out += ",\n      \"payments\": ";
+    AppendJsonInteger(out, s.payments);
+    out += ",\n      \"last_pay_date\": ";
+    AppendJsonString(out, s.lastPayDate);
+    out += "\n    }\n  }\n}\n";
     return out;
 }

@@ -22,6 +22,17 @@ std::string FormatPlanCsv(const CPlanResult& plan);
 /// non-finite values as null.
 std::string FormatPlanJson(const CPlanResult& plan);
 
+/// A 组合贷款 as a table: the heading "商业贷款" and that part's table as FormatPlanTable writes it,
+/// "公积金贷款" and that part's, then "组合还款": the combined list (还款日期, 月份, 商贷月供,
+/// 公积金月供, 合计月供, 合计本金, 合计利息, 剩余本金合计) and the combined key figures.
+std::string FormatCombinedPlanTable(const CCombinedPlanResult& plan);
+/// A 组合贷款 as one CSV document of the shared writer: three sections (商业贷款, 公积金贷款, 组合还款),
+/// each a heading line, its titles and its rows, an empty line between two sections.
+std::string FormatCombinedPlanCsv(const CCombinedPlanResult& plan);
+/// A 组合贷款 as JSON: the commercial part's document with its members unchanged, then "fund" (the
+/// same members for the 公积金 part) and "combined" with its "schedule" and "summary".
+std::string FormatCombinedPlanJson(const CCombinedPlanResult& plan);
+
 /// Columns that a terminal gives the UTF-8 text: 2 for East Asian wide and full-width characters.
 int DisplayWidth(std::string_view text);
 /// A double as JSON: the shortest digits that read back to the same bits, ".0" appended when

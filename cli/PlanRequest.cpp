@@ -139,7 +139,12 @@ CLocalDate ParsePlanDate(std::string_view text, std::string_view what)
 
 CPlanBooking ParsePrepayBooking(std::string_view text)
 {
-    const std::string what = Joined({"--prepay ", Quoted(text)});
+    return ParsePrepayBooking(text, "--prepay");
+}
+
+CPlanBooking ParsePrepayBooking(std::string_view text, std::string_view option)
+{
+    const std::string what = Joined({option, " ", Quoted(text)});
     const auto fields = SplitFields(text);
     if (fields.size() < 3 || fields.size() > 5)
         throw CUsageError(what + ": expected DATE:AMOUNT:MODE[:MONTHS][:auto]");
@@ -166,7 +171,12 @@ CPlanBooking ParsePrepayBooking(std::string_view text)
 
 CPlanBooking ParseRateChangeBooking(std::string_view text)
 {
-    const std::string what = Joined({"--rate-change ", Quoted(text)});
+    return ParseRateChangeBooking(text, "--rate-change");
+}
+
+CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view option)
+{
+    const std::string what = Joined({option, " ", Quoted(text)});
     const auto fields = SplitFields(text);
     if (fields.size() != 2)
         throw CUsageError(what + ": expected DATE:RATE");
@@ -201,23 +211,38 @@ EPlanFormat ParsePlanFormat(std::string_view text)
 
 double ParsePlanLoan(std::string_view text)
 {
-    const double loan = ParsePlanNumber(text, "--loan");
+    return ParsePlanLoan(text, "--loan");
+}
+
+double ParsePlanLoan(std::string_view text, std::string_view option)
+{
+    const double loan = ParsePlanNumber(text, option);
     if (!(loan > 0))
-        Refuse("--loan", text, "is not above 0");
+        Refuse(option, text, "is not above 0");
     return loan;
 }
 
 double ParsePlanRate(std::string_view text)
 {
-    return ParseNonNegative(text, "--rate");
+    return ParsePlanRate(text, "--rate");
+}
+
+double ParsePlanRate(std::string_view text, std::string_view option)
+{
+    return ParseNonNegative(text, option);
 }
 
 std::int32_t ParsePlanTerm(std::string_view text)
 {
-    const std::int32_t term = ParsePlanInteger(text, "--months");
+    return ParsePlanTerm(text, "--months");
+}
+
+std::int32_t ParsePlanTerm(std::string_view text, std::string_view option)
+{
+    const std::int32_t term = ParsePlanInteger(text, option);
     if (term < 1)
-        Refuse("--months", text, "is less than 1 month");
+        Refuse(option, text, "is less than 1 month");
     if (term > MAX_PAYMENTS)
-        Refuse("--months", text, "is more than " + std::to_string(MAX_PAYMENTS) + " months");
+        Refuse(option, text, "is more than " + std::to_string(MAX_PAYMENTS) + " months");
     return term;
 }

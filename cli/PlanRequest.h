@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,15 @@ struct CPlanBooking {
     std::int32_t autoAdjust = 0;    ///< 1 when the prepayment asks for its months to be worked out
 };
 
+/// The 公积金 part of a 组合贷款 (--fund-loan and the options after it): its own loan, term, base
+/// rate and bookings; the method and the first payment date are the whole plan's.
+struct CPlanFundPart {
+    double loanAmount = 0.0;
+    std::int32_t termMonths = 0;
+    double annualRate = 0.0;
+    std::vector<CPlanBooking> bookings;  ///< in the order given
+};
+
 struct CPlanRequest {
     double loanAmount = 0.0;
     std::int32_t termMonths = 0;
@@ -37,6 +47,8 @@ struct CPlanRequest {
     CLocalDate firstPayDate;
     std::vector<CPlanBooking> bookings;  ///< in the order given
     EPlanFormat format = EPlanFormat::Table;
+    /// The 公积金 part; without it the plan is the single loan above (the commercial part).
+    std::optional<CPlanFundPart> fund;
 };
 
 /// A finite decimal number, the whole text, read without the locale ("1e5", "-2.5", ".5").
@@ -61,3 +73,11 @@ double ParsePlanLoan(std::string_view text);
 double ParsePlanRate(std::string_view text);
 /// A term of 1 to MAX_PAYMENTS months.
 std::int32_t ParsePlanTerm(std::string_view text);
+
+/// The readings above for the option named `option` (a 公积金 part's --fund-loan, --fund-months,
+/// --fund-rate, --fund-prepay, --fund-rate-change): the same rules, the message naming that option.
+double ParsePlanLoan(std::string_view text, std::string_view option);
+double ParsePlanRate(std::string_view text, std::string_view option);
+std::int32_t ParsePlanTerm(std::string_view text, std::string_view option);
+CPlanBooking ParsePrepayBooking(std::string_view text, std::string_view option);
+CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view option);

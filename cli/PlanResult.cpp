@@ -35,3 +35,27 @@ std::string PaymentDateText(const CPlanResult& plan, int slot)
 {
     return ComputeLastPayDate(plan.firstPayDate, slot + 1);
 }
+
+CPlanRequest FundPartRequest(const CPlanRequest& request)
+{
+    CPlanRequest part;
+    part.loanAmount = request.fund->loanAmount;
+    part.termMonths = request.fund->termMonths;
+    part.annualRate = request.fund->annualRate;
+    part.method = request.method;
+    part.firstPayDate = request.firstPayDate;
+    part.bookings = request.fund->bookings;
+    part.format = request.format;
+    return part;
+}
+
+std::unique_ptr<CCombinedPlanResult> ComputeCombinedPlan(const CPlanRequest& request)
+{
+    auto result = std::make_unique<CCombinedPlanResult>();
+    // ComputePlan computes the request's own loan: the commercial part.
+    result->commercial = ComputePlan(request);
+    result->fund = ComputePlan(FundPartRequest(request));
+    result->combined = CombinePlans(result->commercial->table, result->commercial->resultingTerm,
+                                    result->fund->table, result->fund->resultingTerm, request.firstPayDate);
+    return result;
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "CombinedPlan.h"
 #include "PlanRequest.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
@@ -25,3 +26,18 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request);
 
 /// Date of the payment of slot k, "YYYY-MM-DD": the date ComputeLastPayDate gives for k + 1 payments.
 std::string PaymentDateText(const CPlanResult& plan, int slot);
+
+/// A 组合贷款 worked out: each part computed alone as a single loan, and their combined plan.
+struct CCombinedPlanResult {
+    std::unique_ptr<CPlanResult> commercial;  ///< the request's own loan and bookings
+    std::unique_ptr<CPlanResult> fund;        ///< the request's 公积金 part
+    CCombinedPlan combined;                   ///< the two summed month by month
+};
+
+/// The request of the 公积金 part of `request` as a single loan: its loan, term, base rate and
+/// bookings, with the whole plan's method, first payment date and format. `request.fund` must be set.
+CPlanRequest FundPartRequest(const CPlanRequest& request);
+
+/// Both parts of a request with a 公积金 part, each by ComputePlan, then CombinePlans of the two
+/// calculated tables with their resulting terms. `request.fund` must be set.
+std::unique_ptr<CCombinedPlanResult> ComputeCombinedPlan(const CPlanRequest& request);

@@ -970,4 +970,259 @@ TEST(TessvalePlanCommand, InProcessBadInputLeavesOutputEmpty)
     EXPECT_EQ(err.str(), "tessvale-plan: --months: At Most 1 required but received 2\n");
 }
 
+// ---------------------------------------------------------------------------------------------
+// 组合贷款: a 公积金 part beside the commercial loan (real executable)
+
+Args FundArgs(const std::string& loan, const std::string& months, const std::string& rate, const Args& more = {})
+{
+    Args args = {"--fund-loan", loan, "--fund-months", months, "--fund-rate", rate};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+Args Joined(Args first, const Args& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+nlohmann::ordered_json RunOrderedJson(const Args& args)
+{
+    const CProcessResult run = RunPlanProcess(Joined(args, {"--format", "json"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return nlohmann::ordered_json::parse(run.out);
+}
+
+std::vector<std::string> KeysOf(const nlohmann::ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+// Each part is the single loan that its options describe, and every combined figure is the
+// commercial part's plus the 公积金 part's, bit for bit, a part that has ended counting as 0.
+TEST(TessvalePlanCombined, JsonPartsAreSingleLoansAndCombinedRowsTheirSums)
+{
+    const struct {
+        const char* name;
+        Args commercial;
+        Args fund;  ///< the 公积金 part's values written as a single loan's options
+    } cases[] = {
+        {"fund ends first, a prepayment in each part",
+         PlanArgs("700000", "360", "4.9", "installment", "2025-01-31",
+                  {"--prepay", "2027-03-15:100000:shorten", "--rate-change", "2028-01-01:4.2"}),
+         PlanArgs("300000", "240", "3.25", "installment", "2025-01-31",
+                  {"--prepay", "2026-01-31:50000:reduce", "--rate-change", "2026-01-01:2.85"})},
+        {"commercial ends with its second payment",
+         PlanArgs("700000", "360", "4.9", "principal", "2025-01-20", {"--prepay", "2025-01-20:1e9:shorten"}),
+         PlanArgs("300000", "360", "3.25", "principal", "2025-01-20")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Args fundOptions;
+        for (std::size_t i = 0; i + 1 < c.fund.size(); i += 2) {
+            const std::string& option = c.fund[i];
+            if (option == "--method" || option == "--first")
+                continue;
+            fundOptions.push_back("--fund-" + option.substr(2));
+            fundOptions.push_back(c.fund[i + 1]);
+        }
+        const nlohmann::ordered_json combined = RunOrderedJson(Joined(c.commercial, fundOptions));
+        const nlohmann::ordered_json commercial = RunOrderedJson(c.commercial);
+        const nlohmann::ordered_json fund = RunOrderedJson(c.fund);
+
+        // The existing keys, in their order and with the same values, stay the commercial part's.
+        std::vector<std::string> keys = KeysOf(commercial);
+        keys.push_back("fund");
+        keys.push_back("combined");
+        ASSERT_EQ(KeysOf(combined), keys);
+        for (auto it = commercial.begin(); it != commercial.end(); ++it)
+            EXPECT_EQ(combined[it.key()], it.value()) << it.key();
+        EXPECT_EQ(combined["fund"], fund);
+        EXPECT_EQ(KeysOf(combined["combined"]), (std::vector<std::string>{"schedule", "summary"}));
+
+        const auto& cRows = commercial["schedule"];
+        const auto& fRows = fund["schedule"];
+        const auto& rows = combined["combined"]["schedule"];
+        ASSERT_EQ(rows.size(), std::max(cRows.size(), fRows.size()));
+        ASSERT_NE(cRows.size(), fRows.size()) << "the case must have one part end first";
+        const auto partValue = [](const auto& partRows, std::size_t k, const char* key) {
+            return k < partRows.size() ? partRows[k][key].template get<double>() : 0.0;
+        };
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const auto& row = rows[k];
+            const std::string at = "month " + std::to_string(k + 1);
+            EXPECT_EQ(KeysOf(row), (std::vector<std::string>{"month", "date", "commercial_payment", "fund_payment",
+                                                             "payment", "principal", "interest", "remaining"}))
+                << at;
+            EXPECT_EQ(row["month"], k + 1);
+            EXPECT_EQ(row["date"], (k < cRows.size() ? cRows : fRows)[k]["date"]) << at;
+            const double cPayment = partValue(cRows, k, "payment");
+            const double fPayment = partValue(fRows, k, "payment");
+            ExpectSameDouble(row["commercial_payment"], cPayment, at + " commercial_payment");
+            ExpectSameDouble(row["fund_payment"], fPayment, at + " fund_payment");
+            ExpectSameDouble(row["payment"], cPayment + fPayment, at + " payment");
+            for (const char* key : {"principal", "interest", "remaining"})
+                ExpectSameDouble(row[key], partValue(cRows, k, key) + partValue(fRows, k, key), at + " " + key);
+        }
+
+        const auto& summary = combined["combined"]["summary"];
+        const auto& cs = commercial["summary"];
+        const auto& fs = fund["summary"];
+        EXPECT_EQ(KeysOf(summary), (std::vector<std::string>{"payment_first", "payment_last", "total_interest",
+                                                             "total_paid", "payments", "last_pay_date"}));
+        for (const char* key : {"total_interest", "total_paid"})
+            ExpectSameDouble(summary[key], cs[key].get<double>() + fs[key].get<double>(), key);
+        ExpectSameDouble(summary["payment_first"], rows.front()["payment"].get<double>(), "payment_first");
+        ExpectSameDouble(summary["payment_last"], rows.back()["payment"].get<double>(), "payment_last");
+        EXPECT_EQ(summary["payments"], rows.size());
+        EXPECT_EQ(summary["last_pay_date"], std::max(cs["last_pay_date"].get<std::string>(),
+                                                     fs["last_pay_date"].get<std::string>()));
+        EXPECT_EQ(summary["last_pay_date"], rows.back()["date"]);
+    }
+}
+
+// Published combined example: 700,000 at 4.9 % and 300,000 at 3.25 % over 30 years by equal
+// installment, 3,715.09 + 1,305.62 = 5,020.71 a month by the annuity formula.
+TEST(TessvalePlanCombined, PublishedExampleInEveryFormat)
+{
+    const Args args = Joined(PlanArgs("700000", "360", "4.9", "installment", "2025-01-15"),
+                             FundArgs("300000", "360", "3.25"));
+    const nlohmann::ordered_json plan = RunOrderedJson(args);
+    const auto& rows = plan["combined"]["schedule"];
+    ASSERT_EQ(rows.size(), 360u);
+    for (const auto& row : rows) {
+        ASSERT_NEAR(row["commercial_payment"].get<double>(), 3715.09, 0.005) << row["month"];
+        ASSERT_NEAR(row["fund_payment"].get<double>(), 1305.62, 0.005) << row["month"];
+        ASSERT_NEAR(row["payment"].get<double>(), 5020.71, 0.005) << row["month"];
+    }
+    EXPECT_EQ(plan["combined"]["summary"]["last_pay_date"], "2054-12-15");
+
+    const CProcessResult table = RunPlanProcess(args);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("\n2025-01-15       1   3715.09     1305.62   5020.71"), std::string::npos);
+
+    const CProcessResult csv = RunPlanProcess(Joined(args, {"--format", "csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\r\n2054-12-15,360,3715.09,1305.62,5020.71,"), std::string::npos);
+}
+
+// The table prints each part as its own table would be printed, then the combined list. By hand:
+// 120 over 12 months and 60 over 6 months, both at 6 % by equal principal: 10 + 10 of principal
+// and 0.60 + 0.30 of interest in month 1; from month 7 on the commercial part alone; interest
+// 3.90 + 1.05 = 4.95.
+TEST(TessvalePlanCombined, TableAndCsvPrintTheCombinedListAfterTheParts)
+{
+    const Args commercial = PlanArgs("120", "12", "6", "principal", "2010-05-20");
+    const Args fund = PlanArgs("60", "6", "6", "principal", "2010-05-20");
+    const Args args = Joined(commercial, FundArgs("60", "6", "6"));
+
+    const CProcessResult run = RunPlanProcess(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string commercialTable = RunPlanProcess(commercial).out;
+    const std::string fundTable = RunPlanProcess(fund).out;
+    EXPECT_EQ(run.out,
+              "商业贷款\n" + commercialTable + "\n公积金贷款\n" + fundTable +
+                  "\n组合还款\n"
+                  "还款日期      月份  商贷月供  公积金月供  合计月供  合计本金  合计利息  剩余本金合计\n"
+                  "2010-05-20       1     10.60       10.30     20.90     20.00      0.90        160.00\n"
+                  "2010-06-20       2     10.55       10.25     20.80     20.00      0.80        140.00\n"
+                  "2010-07-20       3     10.50       10.20     20.70     20.00      0.70        120.00\n"
+                  "2010-08-20       4     10.45       10.15     20.60     20.00      0.60        100.00\n"
+                  "2010-09-20       5     10.40       10.10     20.50     20.00      0.50         80.00\n"
+                  "2010-10-20       6     10.35       10.05     20.40     20.00      0.40         60.00\n"
+                  "2010-11-20       7     10.30        0.00     10.30     10.00      0.30         50.00\n"
+                  "2010-12-20       8     10.25        0.00     10.25     10.00      0.25         40.00\n"
+                  "2011-01-20       9     10.20        0.00     10.20     10.00      0.20         30.00\n"
+                  "2011-02-20      10     10.15        0.00     10.15     10.00      0.15         20.00\n"
+                  "2011-03-20      11     10.10        0.00     10.10     10.00      0.10         10.00\n"
+                  "2011-04-20      12     10.05        0.00     10.05     10.00      0.05          0.00\n"
+                  "\n"
+                  "最后还款日期  2011-04-20\n"
+                  "实际还款期数  12\n"
+                  "累计还款本金  180.00\n"
+                  "累计还款利息  4.95\n"
+                  "累计还款总额  184.95\n"
+                  "首月还款额  20.90\n"
+                  "末月还款额  10.05\n");
+
+    // One CSV document: one byte-order mark, three sections, each part's rows as its own CSV.
+    const CProcessResult csv = RunPlanProcess(Joined(args, {"--format", "csv"}));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::string bom = "\xEF\xBB\xBF";
+    ASSERT_EQ(csv.out.substr(0, 3), bom);
+    EXPECT_EQ(csv.out.find(bom, 3), std::string::npos);
+    const auto csvLines = [&bom](const Args& single) {
+        return RunPlanProcess(Joined(single, {"--format", "csv"})).out.substr(bom.size());
+    };
+    EXPECT_EQ(csv.out, bom + "商业贷款\r\n" + csvLines(commercial) + "\r\n公积金贷款\r\n" + csvLines(fund) +
+                           "\r\n组合还款\r\n"
+                           "还款日期,月份,商贷月供,公积金月供,合计月供,合计本金,合计利息,剩余本金合计\r\n"
+                           "2010-05-20,1,10.60,10.30,20.90,20.00,0.90,160.00\r\n"
+                           "2010-06-20,2,10.55,10.25,20.80,20.00,0.80,140.00\r\n"
+                           "2010-07-20,3,10.50,10.20,20.70,20.00,0.70,120.00\r\n"
+                           "2010-08-20,4,10.45,10.15,20.60,20.00,0.60,100.00\r\n"
+                           "2010-09-20,5,10.40,10.10,20.50,20.00,0.50,80.00\r\n"
+                           "2010-10-20,6,10.35,10.05,20.40,20.00,0.40,60.00\r\n"
+                           "2010-11-20,7,10.30,0.00,10.30,10.00,0.30,50.00\r\n"
+                           "2010-12-20,8,10.25,0.00,10.25,10.00,0.25,40.00\r\n"
+                           "2011-01-20,9,10.20,0.00,10.20,10.00,0.20,30.00\r\n"
+                           "2011-02-20,10,10.15,0.00,10.15,10.00,0.15,20.00\r\n"
+                           "2011-03-20,11,10.10,0.00,10.10,10.00,0.10,10.00\r\n"
+                           "2011-04-20,12,10.05,0.00,10.05,10.00,0.05,0.00\r\n");
+}
+
+// The 公积金 part's values are refused as the commercial part's are, after them, each message
+// naming the --fund- option; the part's three values go together.
+TEST(TessvalePlanCombined, RefusedFundValuesNameThePart)
+{
+    const Args valid = PlanArgs("120", "12", "6", "principal", "2010-05-20");
+    const struct {
+        const char* name;
+        Args args;
+        const char* message;
+    } cases[] = {
+        {"loan of 0", FundArgs("0", "12", "3"), "tessvale-plan: --fund-loan: '0' is not above 0\n"},
+        {"loan not a number", FundArgs("3e", "12", "3"), "tessvale-plan: --fund-loan: '3e' is not a number\n"},
+        {"term of 0", FundArgs("60", "0", "3"), "tessvale-plan: --fund-months: '0' is less than 1 month\n"},
+        {"term above 360", FundArgs("60", "361", "3"), "tessvale-plan: --fund-months: '361' is more than 360 months\n"},
+        {"negative rate", FundArgs("60", "12", "-0.5"), "tessvale-plan: --fund-rate: '-0.5' is negative\n"},
+        {"checked in the form's order", FundArgs("-1", "0", "-1"), "tessvale-plan: --fund-loan: '-1' is not above 0\n"},
+        {"negative prepayment", FundArgs("60", "12", "3", {"--fund-prepay", "2010-06-20:-1:reduce"}),
+         "tessvale-plan: --fund-prepay '2010-06-20:-1:reduce' amount: '-1' is negative\n"},
+        {"unknown mode", FundArgs("60", "12", "3", {"--fund-prepay", "2010-06-20:5:sooner"}),
+         "tessvale-plan: --fund-prepay '2010-06-20:5:sooner' mode: 'sooner' is not a handling (shorten, reduce or none)\n"},
+        {"negative rate change", FundArgs("60", "12", "3", {"--fund-rate-change", "2010-06-20:-1"}),
+         "tessvale-plan: --fund-rate-change '2010-06-20:-1' rate: '-1' is negative\n"},
+        {"without its term", {"--fund-loan", "60", "--fund-rate", "3"}, "tessvale-plan: the 公积金 part needs --fund-months\n"},
+        {"without its rate", {"--fund-loan", "60", "--fund-months", "12"}, "tessvale-plan: the 公积金 part needs --fund-rate\n"},
+        {"a booking without the part", {"--fund-prepay", "2010-06-20:5:reduce"},
+         "tessvale-plan: the 公积金 part needs --fund-loan\n"},
+        {"a term without the part", {"--fund-months", "12"}, "tessvale-plan: the 公积金 part needs --fund-loan\n"},
+    };
+    for (const auto& c : cases) {
+        const CProcessResult run = RunPlanProcess(Joined(valid, c.args));
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err, c.message) << c.name;
+    }
+    // The commercial part's values come first.
+    const CProcessResult both = RunPlanProcess(Joined(PlanArgs("0", "12", "6", "principal", "2010-05-20"),
+                                                      FundArgs("0", "12", "3")));
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err, "tessvale-plan: --loan: '0' is not above 0\n");
+}
+
+TEST(TessvalePlanCombined, HelpDescribesTheFundPart)
+{
+    const CProcessResult run = RunPlanProcess({"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char* text : {"--fund-loan X", "--fund-months N", "--fund-rate R", "--fund-prepay DATE:AMOUNT:MODE",
+                             "--fund-rate-change DATE:RATE", "\"commercial_payment\"", "组合还款"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
 }  // namespace
