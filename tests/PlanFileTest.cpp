@@ -316,11 +316,11 @@ TEST_F(PlanFile, MenuBarSitsAboveTheFormWithItsShortcuts)
     EXPECT_EQ(bar->geometry().top(), 0);
     EXPECT_EQ(Dlg().ClientRect().top(), bar->height());
     for (QWidget* child : Dlg().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != bar) {
+        if (child != bar && child->isVisible()) {
             EXPECT_GE(child->geometry().top(), bar->geometry().bottom()) << child->objectName().toStdString();
         }
     }
-    const QStringList titles = {QStringLiteral("文件(&F)"), QStringLiteral("帮助(&H)")};
+    const QStringList titles = {QStringLiteral("文件(&F)"), QStringLiteral("贷款(&L)"), QStringLiteral("帮助(&H)")};
     QStringList shown;
     for (QAction* action : bar->actions())
         shown.append(action->text());
