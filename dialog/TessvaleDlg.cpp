@@ -166,7 +166,7 @@ void CTessvaleDlg::CreateControls()
     for (const CControlRow& row : kTemplate) {
         QWidget* control = CreateControl(row, this);
         rows.push_back(control);
-        m_templateControls.push_back(control);
+        m_templateControls.push_back({control, control->geometry()});
         if (control->focusPolicy() & Qt::TabFocus) {
             if (previousTabStop)
                 setTabOrder(previousTabStop, control);
@@ -206,10 +206,8 @@ void CTessvaleDlg::PlaceForm()
         m_partBar->setGeometry(kSheetLeft, top, m_partBar->sizeHint().width(), m_partBar->sizeHint().height());
         top += m_partBar->sizeHint().height();
     }
-    for (std::size_t row = 0; row < m_templateControls.size(); ++row) {
-        const CControlRow& place = kTemplate[row];
-        m_templateControls[row]->setGeometry(DluRect(place.x, place.y, place.width, place.height).translated(0, top));
-    }
+    for (const auto& [control, place] : m_templateControls)
+        control->setGeometry(place.translated(0, top));
 }
 
 void CTessvaleDlg::CreateMenuBar()

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "FormDialog.h"
@@ -180,7 +182,7 @@ private:
     QWidget* m_lastTabStop = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_recentMenu = nullptr;
-    std::vector<QWidget*> m_templateControls;  // in template order
+    std::vector<std::pair<QWidget*, QRect>> m_templateControls;  // each at its place in the client area
     CPlanDocument m_document;
     FileChooser m_chooseFile;
     QTabBar* m_partBar = nullptr;
