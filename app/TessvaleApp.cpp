@@ -2,6 +2,7 @@
 #include "TessvaleApp.h"
 
 #include <QIcon>
+#include <QTimer>
 
 #include "ChineseTranslation.h"
 #include "DialogUnits.h"
@@ -23,6 +24,13 @@ CTessvaleApp::CTessvaleApp(int& argc, char** argv) : QApplication(argc, argv)
 int CTessvaleApp::InitInstance()
 {
     CTessvaleDlg dlg;
+    // `Tessvale FILE` opens the 方案 once the window is up; a bad file is told and the form stays
+    // as a program just started shows it.
+    const QStringList args = arguments();
+    if (args.size() > 1) {
+        const QString path = args.at(1);
+        QTimer::singleShot(0, &dlg, [&dlg, path] { dlg.OpenFile(path); });
+    }
     dlg.exec();
     return 0;
 }

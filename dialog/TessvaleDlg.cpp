@@ -5,14 +5,24 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTabBar>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <vector>
 
 #include "AboutDlg.h"
+#include "CombinedInfo.h"
+#include "LoanChecks.h"
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
 #include "DialogUnits.h"
@@ -114,7 +124,8 @@ CTessvaleDlg::CTessvaleDlg()
     m_firstPayDate = CTime::GetCurrentTime();
     m_prepayDate = CTime::GetCurrentTime();
     m_rateChangeDate = CTime::GetCurrentTime();
-    // m_plan starts with every slot at its initial value.
+    // m_plan starts with every slot at its initial value; the 公积金 part starts as an empty form.
+    m_parts[PART_FUND].fields = FormFields();
 
     CreateControls();
     OnInitDialog();
@@ -135,14 +146,18 @@ void CTessvaleDlg::CreateControls()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
+    CreateMenuBar();
     // The template's size, and its width as the least, as far as the screen's free area allows
     // (the window's frame and title bar are kept on the screen too).
-    const QSize templateSize = DluRect(0, 0, kTemplateWidth, kTemplateHeight).size();
+    const QSize templateSize =
+        DluRect(0, 0, kTemplateWidth, kTemplateHeight).size() + QSize(0, m_menuBar->sizeHint().height());
     const QRect available = screen()->availableGeometry();
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
     const QSize room(std::max(available.width() - 8, 1), std::max(available.height() - frame, 1));
     setMinimumSize(std::min(templateSize.width(), room.width()),
-                   std::min(kSheetTop + kSheetMinHeight + (kSheetBottomMargin - kSheetTop), room.height()));
+                   std::min(m_menuBar->sizeHint().height() + kSheetTop + kSheetMinHeight +
+                                (kSheetBottomMargin - kSheetTop),
+                            room.height()));
     resize(templateSize.boundedTo(room));
     move(available.center() - rect().center());
 
@@ -151,6 +166,7 @@ void CTessvaleDlg::CreateControls()
     for (const CControlRow& row : kTemplate) {
         QWidget* control = CreateControl(row, this);
         rows.push_back(control);
+        m_templateControls.push_back({control, control->geometry()});
         if (control->focusPolicy() & Qt::TabFocus) {
             if (previousTabStop)
                 setTabOrder(previousTabStop, control);
@@ -171,6 +187,94 @@ void CTessvaleDlg::CreateControls()
     for (const char* item : kPrepayModes)
         Control<CComboBox>(IDC_PREPAY_MODE)->addItem(QString::fromUtf8(item));
     m_lastTabStop = previousTabStop;
+    PlaceForm();
+}
+
+QRect CTessvaleDlg::ClientRect() const
+{
+    int top = m_menuBar ? m_menuBar->height() : 0;
+    if (m_combinedOn)
+        top += m_partBar->height();
+    return rect().adjusted(0, top, 0, 0);
+}
+
+void CTessvaleDlg::PlaceForm()
+{
+    int top = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), top);
+    if (m_combinedOn) {
+        m_partBar->setGeometry(kSheetLeft, top, m_partBar->sizeHint().width(), m_partBar->sizeHint().height());
+        top += m_partBar->sizeHint().height();
+    }
+    for (const auto& [control, place] : m_templateControls)
+        control->setGeometry(place.translated(0, top));
+}
+
+void CTessvaleDlg::CreateMenuBar()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    // Actions act through their triggered signal, so a screen reader's Press works as a click does.
+    auto add = [this](QMenu* menu, const char* text, const QKeySequence& keys, void (CTessvaleDlg::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    m_partBar = new QTabBar(this);
+    m_partBar->setObjectName(QStringLiteral("partBar"));
+    m_partBar->setAccessibleName(QStringLiteral("贷款部分"));
+    m_partBar->addTab(QStringLiteral("商业贷款"));
+    m_partBar->addTab(QStringLiteral("公积金贷款"));
+    m_partBar->setDrawBase(false);
+    m_partBar->hide();
+    connect(m_partBar, &QTabBar::currentChanged, this, &CTessvaleDlg::OnPartTabChanged);
+
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    add(file, "新建(&N)", QKeySequence::New, &CTessvaleDlg::OnFileNew);
+    add(file, "打开(&O)...", QKeySequence::Open, &CTessvaleDlg::OnFileOpen);
+    add(file, "保存(&S)", QKeySequence::Save, &CTessvaleDlg::OnFileSave);
+    add(file, "另存为(&A)...", QKeySequence(QStringLiteral("Ctrl+Shift+S")), &CTessvaleDlg::OnFileSaveAs);
+    m_recentMenu = file->addMenu(QStringLiteral("最近打开(&R)"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &CTessvaleDlg::FillRecentMenu);
+    FillRecentMenu();
+    file->addSeparator();
+    add(file, "导出 CSV(&E)...", QKeySequence(), &CTessvaleDlg::OnExportCsv);
+    add(file, "打印(&P)...", QKeySequence::Print, &CTessvaleDlg::OnPrint);
+    file->addSeparator();
+    add(file, "退出(&X)", QKeySequence(QStringLiteral("Ctrl+Q")), &CTessvaleDlg::OnCancel);
+
+    QMenu* loan = m_menuBar->addMenu(QStringLiteral("贷款(&L)"));
+    loan->setObjectName(QStringLiteral("loanMenu"));
+    m_combinedAction = loan->addAction(QStringLiteral("组合贷款（商业+公积金）(&C)"));
+    m_combinedAction->setCheckable(true);
+    connect(m_combinedAction, &QAction::triggered, this, [this](bool on) {
+        if (!SetCombined(on))
+            m_combinedAction->setChecked(m_combinedOn);
+    });
+
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    // F1 itself reaches the form's own key handling; the menu only shows it.
+    add(help, "帮助(&H)\tF1", QKeySequence(), &CTessvaleDlg::OnHelpContents);
+    connect(help->addAction(QStringLiteral("关于 Tessvale(&A)...")), &QAction::triggered, this,
+            [this] { OnSysCommand(IDM_ABOUTBOX); });
+}
+
+void CTessvaleDlg::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = CPlanDocument::RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 bool CTessvaleDlg::OnInitDialog()
@@ -189,7 +293,7 @@ bool CTessvaleDlg::OnInitDialog()
 
 void CTessvaleDlg::PlaceResultSheet()
 {
-    const QRect client = rect();
+    const QRect client = ClientRect();
     m_resultSheet.MoveWindow(QRect(client.left() + kSheetLeft, client.top() + kSheetTop,
                                    client.width() - kSheetRightMargin, client.height() - kSheetBottomMargin));
 }
@@ -197,6 +301,7 @@ void CTessvaleDlg::PlaceResultSheet()
 void CTessvaleDlg::resizeEvent(QResizeEvent* event)
 {
     CFormDialog::resizeEvent(event);
+    m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
     if (m_resultSheet.parentWidget() == this)
         PlaceResultSheet();
 }
@@ -212,6 +317,14 @@ void CTessvaleDlg::MapMessages()
     MapNotify(Control<QPushButton>(IDC_CLEAR), &QPushButton::clicked, &CTessvaleDlg::OnClear);
     MapNotify(Control<CDateTimeCtrl>(IDC_PREPAY_DATE), &CDateTimeCtrl::DateTimeChange, &CTessvaleDlg::OnPrepayDateChanged);
     MapNotify(Control<QPushButton>(IDC_SUBMIT_RATE), &QPushButton::clicked, &CTessvaleDlg::OnSubmitRateChange);
+    // What the user edits marks the plan as differing from its file.
+    for (QLineEdit* edit : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        MapNotify(edit, &QLineEdit::textEdited, &CTessvaleDlg::OnFieldEdited);
+    for (int id : {IDC_REPAY_METHOD, IDC_PREPAY_MODE})
+        MapNotify(Control<CComboBox>(id), &CComboBox::SelChange, &CTessvaleDlg::OnFieldEdited);
+    for (int id : {IDC_FIRST_PAY_DATE, IDC_PREPAY_DATE, IDC_RATE_CHANGE_DATE})
+        MapNotify(Control<CDateTimeCtrl>(id), &CDateTimeCtrl::DateTimeChange, &CTessvaleDlg::OnFieldEdited);
+    MapNotify(Control<QCheckBox>(IDC_AUTO_ADJUST), &QCheckBox::stateChanged, &CTessvaleDlg::OnFieldEdited);
 }
 
 void CTessvaleDlg::DoDataExchange(CDataExchange* pDX)
@@ -275,6 +388,8 @@ void CTessvaleDlg::OnCalculate()
         RefuseEntry(IDC_ANNUAL_RATE, "贷款利率不能为负数");
         return;
     }
+    if (m_combinedOn && !CheckOtherPart())
+        return;
     m_resultingTerm = m_plan.Calculate(m_annualRate, m_repayMethod, m_loanAmount, m_termMonths);
     m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, m_resultingTerm));
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
@@ -284,10 +399,14 @@ void CTessvaleDlg::OnCalculate()
     m_resultSheet.m_repayPage.FillList(*this);
     m_resultSheet.m_summaryPage.FillList(*this);
     m_resultSheet.m_ratePage.FillList(*this);
+    if (m_combinedOn)
+        CalculateCombined();
 }
 
 void CTessvaleDlg::OnClear()
 {
+    m_document.SetBookingsChanged();
+    UpdateCaption();
     m_plan.Clear();
     UpdateData(false);
     m_resultSheet.m_ratePage.FillList(*this);
@@ -312,6 +431,8 @@ void CTessvaleDlg::OnSubmitPrepayment()
     }
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     m_plan.BookPrepayment(slot, m_prepayAmount, m_prepayMode, m_reduceMonths, m_autoAdjust);
+    m_document.SetBookingsChanged();
+    UpdateCaption();
     ShowSlotMessage(m_prepayDate, slot);
     m_resultSheet.m_prepayPage.FillList(*this);
 }
@@ -363,6 +484,8 @@ void CTessvaleDlg::OnSubmitRateChange()
     }
     const int slot = SlotOfDate(m_rateChangeDate, m_firstPayDate);
     m_plan.BookRateChange(slot, m_termMonths, m_newRate);
+    m_document.SetBookingsChanged();
+    UpdateCaption();
     ShowSlotMessage(m_rateChangeDate, slot);
     m_resultSheet.m_ratePage.FillList(*this);
 }
@@ -383,4 +506,432 @@ void CTessvaleDlg::contextMenuEvent(QContextMenuEvent* event)
     QAction* about = menu.addAction(QString::fromUtf8(ABOUT_MENU_TEXT));
     if (menu.exec(event->globalPos()) == about)
         OnSysCommand(IDM_ABOUTBOX);
+}
+
+void CTessvaleDlg::OnFieldEdited()
+{
+    if (m_document.Modified())
+        return;
+    m_document.SetFieldsChanged();
+    UpdateCaption();
+}
+
+void CTessvaleDlg::UpdateCaption()
+{
+    QString caption = QStringLiteral("房屋贷款还款计算器");
+    if (!m_document.Path().isEmpty())
+        caption += QStringLiteral(" - ") + m_document.FileName();
+    if (m_document.Modified())
+        caption += QLatin1Char('*');
+    setWindowTitle(caption);
+}
+
+CScenario CTessvaleDlg::CurrentScenario() const
+{
+    CScenario scenario;
+    scenario.method = m_repayMethod;
+    m_firstPayDate.GetLocalDate(scenario.firstPayDate);
+    scenario.combined = m_combinedOn;
+    auto fieldsOf = [this](int part) { return part == m_currentPart ? FormFields() : m_parts[part].fields; };
+    scenario.commercial.fields = fieldsOf(PART_COMMERCIAL);
+    scenario.commercial.bookings = PartPlan(PART_COMMERCIAL);
+    scenario.fund.fields = fieldsOf(PART_FUND);
+    scenario.fund.bookings = PartPlan(PART_FUND);
+    return scenario;
+}
+
+bool CTessvaleDlg::OpenFile(const QString& path)
+{
+    CScenario scenario;
+    QString error;
+    if (!CPlanDocument::Read(path, scenario, error)) {
+        ShowMessageBox(this, QStringLiteral("无法打开方案 %1：%2").arg(QDir::toNativeSeparators(path), error),
+                       MessageIcon::Exclamation);
+        return false;
+    }
+    // The file's plan replaces everything: the form shows its commercial part.
+    ShowSinglePart(false);
+    m_repayMethod = scenario.method;
+    m_firstPayDate = CTime::FromLocal(scenario.firstPayDate.year, scenario.firstPayDate.month, scenario.firstPayDate.day);
+    m_parts[PART_FUND] = CPartState{scenario.fund.fields, scenario.fund.bookings, 0, QString()};
+    SetFormFields(scenario.commercial.fields);
+    m_plan = scenario.commercial.bookings;
+    ShowSinglePart(scenario.combined);
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
+    m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
+    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+    Control<QPushButton>(IDC_CALCULATE)->click();
+    m_document.SetSaved(QFileInfo(path).absoluteFilePath());
+    CPlanDocument::AddRecentFile(path);
+    FillRecentMenu();
+    UpdateCaption();
+    return true;
+}
+
+bool CTessvaleDlg::SaveFile(const QString& path)
+{
+    // Saving reads the form like a command: a field that cannot be read stops it.
+    if (!UpdateData(true))
+        return false;
+    QString error;
+    if (!CPlanDocument::Write(path, CurrentScenario(), error)) {
+        ShowMessageBox(this, QStringLiteral("无法保存方案 %1：%2").arg(QDir::toNativeSeparators(path), error),
+                       MessageIcon::Exclamation);
+        return false;
+    }
+    m_document.SetSaved(QFileInfo(path).absoluteFilePath());
+    CPlanDocument::AddRecentFile(path);
+    FillRecentMenu();
+    UpdateCaption();
+    return true;
+}
+
+namespace {
+
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString ChooseFileWithDialog(QWidget* parent, bool save, const QString& proposedPath)
+{
+    const QString filter = QStringLiteral("方案 (*.tessvale)");
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("打开方案"), proposedPath, filter);
+    QFileDialog dialog(parent, QStringLiteral("保存方案"), proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("tessvale"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
+QString CTessvaleDlg::ChooseFile(bool save)
+{
+    QString proposed = m_document.Path();
+    if (proposed.isEmpty())
+        proposed = DocumentsFolder() + (save ? QStringLiteral("/我的房贷.tessvale") : QString());
+    return m_chooseFile ? m_chooseFile(this, save, proposed) : ChooseFileWithDialog(this, save, proposed);
+}
+
+bool CTessvaleDlg::SaveAs()
+{
+    QString path = ChooseFile(true);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".tessvale");
+    return SaveFile(path);
+}
+
+bool CTessvaleDlg::Save()
+{
+    return m_document.Path().isEmpty() ? SaveAs() : SaveFile(m_document.Path());
+}
+
+bool CTessvaleDlg::MaybeSave()
+{
+    if (!m_document.BookingsChanged())
+        return true;
+    switch (CPlanDocument::AskToSave(this)) {
+    case CPlanDocument::ESaveAnswer::Save:
+        return Save();
+    case CPlanDocument::ESaveAnswer::Discard:
+        return true;
+    case CPlanDocument::ESaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void CTessvaleDlg::OnCancel()
+{
+    if (MaybeSave())
+        CFormDialog::OnCancel();
+}
+
+void CTessvaleDlg::ResetToNew()
+{
+    const CTime now = CTime::GetCurrentTime();
+    m_loanAmount = 0.0;
+    m_termMonths = 0;
+    m_annualRate = 0.0;
+    m_repayMethod = 0;
+    m_firstPayDate = now;
+    m_lastPayDate.clear();
+    m_prepayAmount = 0.0;
+    m_prepayDate = now;
+    m_prepayMode = 0;
+    m_autoAdjust = 0;
+    m_reduceMonths = 0;
+    m_rateChangeDate = now;
+    m_newRate = 0.0;
+    ShowSinglePart(false);
+    m_plan.Clear();
+    m_resultingTerm = 0;
+    m_parts[PART_FUND] = CPartState{FormFields(), CPlanTable(), 0, QString()};
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(true);
+    m_reduceMonthsEdit.SetReadOnly(false);
+    m_resultSheet.m_repayPage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_summaryPage.FillList(*this);
+    m_document.Reset();
+    UpdateCaption();
+}
+
+void CTessvaleDlg::OnFileNew()
+{
+    if (MaybeSave())
+        ResetToNew();
+}
+
+void CTessvaleDlg::OnFileOpen()
+{
+    if (!MaybeSave())
+        return;
+    const QString path = ChooseFile(false);
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void CTessvaleDlg::OpenRecentFile(const QString& path)
+{
+    if (!MaybeSave())
+        return;
+    if (!QFileInfo::exists(path)) {
+        ShowMessageBox(this, QStringLiteral("文件 %1 已不存在，已从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)),
+                       MessageIcon::Exclamation);
+        CPlanDocument::RemoveRecentFile(path);
+        FillRecentMenu();
+        return;
+    }
+    OpenFile(path);
+}
+
+void CTessvaleDlg::OnFileSave()
+{
+    Save();
+}
+
+void CTessvaleDlg::OnFileSaveAs()
+{
+    SaveAs();
+}
+
+CListCtrl& CTessvaleDlg::CurrentList()
+{
+    QWidget* page = m_resultSheet.currentWidget();
+    if (page == &m_resultSheet.m_prepayPage)
+        return m_resultSheet.m_prepayPage.m_list;
+    if (page == &m_resultSheet.m_ratePage)
+        return m_resultSheet.m_ratePage.m_list;
+    return m_resultSheet.m_repayPage.m_list;
+}
+
+void CTessvaleDlg::OnExportCsv()
+{
+    CurrentList().ExportCsv();
+}
+
+void CTessvaleDlg::OnPrint()
+{
+    CurrentList().Print();
+}
+
+void CTessvaleDlg::OnHelpContents()
+{
+    OnHelp();
+}
+
+CPartFields CTessvaleDlg::FormFields() const
+{
+    CPartFields fields;
+    fields.loanAmount = m_loanAmount;
+    fields.termMonths = m_termMonths;
+    fields.annualRate = m_annualRate;
+    fields.prepayAmount = m_prepayAmount;
+    m_prepayDate.GetLocalDate(fields.prepayDate);
+    fields.prepayMode = m_prepayMode;
+    fields.autoAdjust = m_autoAdjust;
+    fields.reduceMonths = m_reduceMonths;
+    m_rateChangeDate.GetLocalDate(fields.rateChangeDate);
+    fields.newRate = m_newRate;
+    return fields;
+}
+
+void CTessvaleDlg::SetFormFields(const CPartFields& fields)
+{
+    auto toTime = [](const CLocalDate& date) { return CTime::FromLocal(date.year, date.month, date.day); };
+    m_loanAmount = fields.loanAmount;
+    m_termMonths = fields.termMonths;
+    m_annualRate = fields.annualRate;
+    m_prepayAmount = fields.prepayAmount;
+    m_prepayDate = toTime(fields.prepayDate);
+    m_prepayMode = fields.prepayMode;
+    m_autoAdjust = fields.autoAdjust;
+    m_reduceMonths = fields.reduceMonths;
+    m_rateChangeDate = toTime(fields.rateChangeDate);
+    m_newRate = fields.newRate;
+}
+
+const CPlanTable& CTessvaleDlg::PartPlan(int part) const
+{
+    return part == m_currentPart ? m_plan : m_parts[part].plan;
+}
+
+void CTessvaleDlg::StorePart(int part)
+{
+    CPartState& state = m_parts[part];
+    state.fields = FormFields();
+    state.plan = m_plan;
+    state.resultingTerm = m_resultingTerm;
+    state.lastPayDate = m_lastPayDate;
+}
+
+void CTessvaleDlg::LoadPart(int part)
+{
+    const CPartState& state = m_parts[part];
+    SetFormFields(state.fields);
+    m_plan = state.plan;
+    m_resultingTerm = state.resultingTerm;
+    m_lastPayDate = state.lastPayDate;
+    m_currentPart = part;
+    UpdateData(false);
+    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
+    m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
+    m_resultSheet.m_repayPage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_summaryPage.FillList(*this);
+}
+
+bool CTessvaleDlg::SwitchToPart(int part)
+{
+    if (part == m_currentPart)
+        return true;
+    // What was typed into the part on screen is kept with it; an unreadable field stops the switch.
+    if (!UpdateData(true)) {
+        const QSignalBlocker blocker(m_partBar);
+        m_partBar->setCurrentIndex(m_currentPart);
+        return false;
+    }
+    StorePart(m_currentPart);
+    LoadPart(part);
+    const QSignalBlocker blocker(m_partBar);
+    m_partBar->setCurrentIndex(part);
+    return true;
+}
+
+void CTessvaleDlg::OnPartTabChanged(int index)
+{
+    SwitchToPart(index);
+}
+
+bool CTessvaleDlg::SetCombined(bool on)
+{
+    if (on == m_combinedOn)
+        return true;
+    if (!on && !SwitchToPart(PART_COMMERCIAL))
+        return false;
+    ShowCombined(on);
+    return true;
+}
+
+void CTessvaleDlg::ShowCombined(bool on)
+{
+    m_combinedOn = on;
+    m_combinedAction->setChecked(on);
+    m_partBar->setVisible(on);
+    const int sheetPage = m_resultSheet.indexOf(m_combinedPage);
+    if (on && sheetPage < 0) {
+        if (!m_combinedPage) {
+            m_combinedPage = new CCombinedInfo;
+            m_combinedPage->OnInitDialog();
+        }
+        m_resultSheet.addTab(m_combinedPage, m_combinedPage->Caption());
+    } else if (!on && sheetPage >= 0) {
+        m_resultSheet.removeTab(sheetPage);
+    }
+    m_combined = CCombinedPlan();
+    if (m_combinedPage)
+        m_combinedPage->FillList(m_combined);
+    PlaceForm();
+    PlaceResultSheet();
+}
+
+void CTessvaleDlg::ShowSinglePart(bool combined)
+{
+    m_currentPart = PART_COMMERCIAL;
+    {
+        const QSignalBlocker blocker(m_partBar);
+        m_partBar->setCurrentIndex(PART_COMMERCIAL);
+    }
+    ShowCombined(combined);
+}
+
+const char* CTessvaleDlg::RefusalOf(const CPartFields& fields, int& editId)
+{
+    const ELoanRefusal refusal = CheckLoan(fields.loanAmount, fields.termMonths, fields.annualRate);
+    switch (refusal) {
+    case ELoanRefusal::LoanNotPositive:
+        editId = IDC_LOAN_AMOUNT;
+        break;
+    case ELoanRefusal::TermTooShort:
+    case ELoanRefusal::TermTooLong:
+        editId = IDC_TERM_MONTHS;
+        break;
+    case ELoanRefusal::RateNegative:
+        editId = IDC_ANNUAL_RATE;
+        break;
+    case ELoanRefusal::None:
+        return nullptr;
+    }
+    return LoanRefusalText(refusal);
+}
+
+bool CTessvaleDlg::CheckOtherPart()
+{
+    const int other = 1 - m_currentPart;
+    const CPartState& state = m_parts[other];
+    int editId = IDC_LOAN_AMOUNT;
+    const char* refusal = RefusalOf(state.fields, editId);
+    if (!refusal) {
+        // The other part is calculated on a copy, so that a refusal leaves both parts as they were.
+        m_otherCalculated = state.plan;
+        m_otherTerm = m_otherCalculated.Calculate(state.fields.annualRate, m_repayMethod, state.fields.loanAmount,
+                                                  state.fields.termMonths);
+        if (m_otherCalculated.HasFiniteFigures(m_otherTerm))
+            return true;
+        refusal = "数额过大，无法计算";
+        editId = IDC_LOAN_AMOUNT;
+    }
+    // The refused part is shown, with the value that makes no loan selected.
+    StorePart(m_currentPart);
+    LoadPart(other);
+    const QSignalBlocker blocker(m_partBar);
+    m_partBar->setCurrentIndex(other);
+    RefuseEntry(editId, refusal);
+    return false;
+}
+
+void CTessvaleDlg::CalculateCombined()
+{
+    const int other = 1 - m_currentPart;
+    CPartState& state = m_parts[other];
+    CLocalDate first;
+    m_firstPayDate.GetLocalDate(first);
+    state.plan = m_otherCalculated;
+    state.resultingTerm = m_otherTerm;
+    state.lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, state.resultingTerm));
+    const CPlanTable& commercial = PartPlan(PART_COMMERCIAL);
+    const CPlanTable& fund = PartPlan(PART_FUND);
+    const int commercialTerm = m_currentPart == PART_COMMERCIAL ? m_resultingTerm : m_parts[PART_COMMERCIAL].resultingTerm;
+    const int fundTerm = m_currentPart == PART_FUND ? m_resultingTerm : m_parts[PART_FUND].resultingTerm;
+    m_combined = CombinePlans(commercial, commercialTerm, fund, fundTerm, first);
+    m_combinedPage->FillList(m_combined);
 }

@@ -3,16 +3,27 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "FormDialog.h"
+#include "CombinedPlan.h"
 #include "InfoSheet.h"
+#include "PlanDocument.h"
 #include "PlanTable.h"
 #include "Time.h"
 
 class QCheckBox;
 class QLineEdit;
 class QContextMenuEvent;
+class QMenu;
+class QMenuBar;
+class QTabBar;
+class CCombinedInfo;
 class CComboBox;
 class CDateTimeCtrl;
 
@@ -26,6 +37,44 @@ public:
 
     /// System command of the window menu; ids 16 to 31 open the About box.
     void OnSysCommand(unsigned id);
+
+    /// The client area: the window below its menu bar, where the form and the sheet are laid out.
+    QRect ClientRect() const;
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    const CPlanDocument& Document() const { return m_document; }
+
+    /// Opens the 方案 at `path`: the form and the bookings become the file's, then Calculate runs.
+    /// A file that cannot be read or is not a 方案 is refused with a message naming it and its
+    /// first fault, and nothing changes. Asks nothing about unsaved changes.
+    bool OpenFile(const QString& path);
+    /// Reads the form (an unreadable field stops it) and writes the plan to `path`.
+    bool SaveFile(const QString& path);
+    /// The plan as a 方案: the fields as last read and the bookings of the plan table.
+    CScenario CurrentScenario() const;
+
+    // 组合贷款: a commercial part and a 公积金 part, the form showing one of them.
+    static constexpr int PART_COMMERCIAL = 0;
+    static constexpr int PART_FUND = 1;
+    bool IsCombined() const { return m_combinedOn; }
+    /// Turns the 公积金 part on or off, as the 贷款 menu's check item does; turning it off shows
+    /// the commercial part (false, and nothing changes, when the form cannot be read).
+    bool SetCombined(bool on);
+    /// The part the form, the three lists and the commands show and act on.
+    int CurrentPart() const { return m_currentPart; }
+    /// Reads the form into the part on screen, then shows the other part (false, and nothing
+    /// changes, when a field cannot be read).
+    bool SwitchToPart(int part);
+    /// The plan table of a part, on screen or not.
+    const CPlanTable& PartPlan(int part) const;
+    /// The month-by-month sum of both parts as the last 计算 left it.
+    const CCombinedPlan& Combined() const { return m_combined; }
+    QTabBar* PartBar() const { return m_partBar; }
+    CCombinedInfo* CombinedPage() const { return m_combinedPage; }
+
+    /// Asks for the file to open (save == false) or to save to; an empty answer cancels. The file
+    /// dialogs by default.
+    using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& proposedPath)>;
+    void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     CInfoSheet m_resultSheet;
     QIcon m_hIcon;
@@ -56,6 +105,8 @@ protected:
     void OnOK() override;
     bool OnInitDialog();
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /// Esc, the close box and 退出: asks to save changed bookings first.
+    void OnCancel() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
@@ -67,9 +118,57 @@ private slots:
     void OnClear();
     void OnPrepayDateChanged();
     void OnSubmitRateChange();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnExportCsv();
+    void OnPrint();
+    void OnHelpContents();
+    void OnFieldEdited();
+    void OnPartTabChanged(int index);
 
 private:
     void CreateControls();
+    void CreateMenuBar();
+    /// The template's controls at their dialog-unit places within the client area.
+    void PlaceForm();
+    void FillRecentMenu();
+    void OpenRecentFile(const QString& path);
+    /// True when the plan may be replaced or closed: nothing to save, or saved, or not wanted.
+    bool MaybeSave();
+    /// Saves to the document's file, or asks for a name first.
+    bool Save();
+    bool SaveAs();
+    void UpdateCaption();
+    /// The form's fields, the plan and the lists as at start-up.
+    void ResetToNew();
+    /// The list of the page on screen (the schedule's while the summary is shown).
+    CListCtrl& CurrentList();
+    QString ChooseFile(bool save);
+    /// The part's fields as the form holds them (the fields as last read).
+    CPartFields FormFields() const;
+    void SetFormFields(const CPartFields& fields);
+    /// The part not on screen, kept while the form shows the other one.
+    struct CPartState {
+        CPartFields fields;
+        CPlanTable plan;
+        int resultingTerm = 0;
+        QString lastPayDate;
+    };
+    /// Moves the part on screen into its state, and a part's state onto the screen.
+    void StorePart(int part);
+    void LoadPart(int part);
+    /// Calculate's refusals of a part's loan, amount, term and rate; null when it makes a loan.
+    static const char* RefusalOf(const CPartFields& fields, int& editId);
+    /// Calculates the part not on screen and sums both parts up; false when the other part is
+    /// refused (the form then shows it, with the refused edit focused).
+    bool CheckOtherPart();
+    /// Shows or hides the tab bar and the 组合还款 page.
+    void ShowCombined(bool combined);
+    /// The commercial part on screen, whatever the form holds, with the 公积金 part on or off.
+    void ShowSinglePart(bool combined);
+    void CalculateCombined();
     /// The results sheet takes the client area below the form at its pixel offsets.
     void PlaceResultSheet();
     void MapMessages();
@@ -81,4 +180,18 @@ private:
 
     CPlanTable m_plan;
     QWidget* m_lastTabStop = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    std::vector<std::pair<QWidget*, QRect>> m_templateControls;  // each at its place in the client area
+    CPlanDocument m_document;
+    FileChooser m_chooseFile;
+    QTabBar* m_partBar = nullptr;
+    QAction* m_combinedAction = nullptr;
+    CCombinedInfo* m_combinedPage = nullptr;
+    bool m_combinedOn = false;
+    int m_currentPart = PART_COMMERCIAL;
+    std::array<CPartState, 2> m_parts;  // the slot of the part on screen is not used
+    CCombinedPlan m_combined;
+    CPlanTable m_otherCalculated;  // the part not on screen as this Calculate computes it
+    int m_otherTerm = 0;
 };

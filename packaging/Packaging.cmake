@@ -49,6 +49,9 @@ if(TESSVALE_BUILD_UI)
   set(res ${CMAKE_SOURCE_DIR}/res)
   install(FILES ${res}/${TESSVALE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${res}/${TESSVALE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The 方案 file type, so that a file manager opens .tessvale files with the program.
+  install(FILES ${res}/${TESSVALE_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          RENAME ${TESSVALE_APP_ID}.xml)
 
   # Hicolor icons: the SVG as the scalable one, and a PNG of it at every usual size.
   set(hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

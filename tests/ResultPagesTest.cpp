@@ -346,12 +346,12 @@ protected:
 
 TEST_F(SheetInForm, SitsBelowTheGroupsAtItsPixelOffsets)
 {
-    const QRect client = m_dlg->rect();
+    const QRect client = m_dlg->ClientRect();
     const QRect sheet = Sheet().geometry();
     EXPECT_EQ(Sheet().parentWidget(), m_dlg.get());
     EXPECT_TRUE(Sheet().isVisible());
     EXPECT_EQ(sheet.x(), 2);
-    EXPECT_EQ(sheet.y(), 240);
+    EXPECT_EQ(sheet.y(), client.top() + 240);
     EXPECT_EQ(client.right() - sheet.right(), 8);
     EXPECT_EQ(client.bottom() - sheet.bottom(), 5);
     // Below the rate adjustment group, whose bottom edge is at 156 dialog units.

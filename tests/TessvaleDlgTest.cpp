@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -899,7 +900,8 @@ TEST_F(MainForm, ListsAreTablesWithTheirColumnTitles)
 
 TEST_F(MainForm, OpensAtTheTemplatesSizeWithinTheScreen)
 {
-    const QSize templateSize = DluRect(0, 0, 431, 376).size();
+    // The template's size is the client area's, below the menu bar.
+    const QSize templateSize = DluRect(0, 0, 431, 376).size() + QSize(0, Dlg().ClientRect().top());
     const QRect available = Dlg().screen()->availableGeometry();
     EXPECT_TRUE(Dlg().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Dlg().minimumWidth(), std::min(templateSize.width(), available.width()));
@@ -913,8 +915,9 @@ TEST_F(MainForm, OpensAtTheTemplatesSizeWithinTheScreen)
 TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
 {
     std::vector<std::pair<QWidget*, QRect>> form;
+    // The menu bar spans the window; everything else of the form keeps its place.
     for (QWidget* child : Dlg().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != &Dlg().m_resultSheet)
+        if (child != &Dlg().m_resultSheet && child != Dlg().MenuBar())
             form.emplace_back(child, child->geometry());
     EnterLoan(QStringLiteral("120"), QStringLiteral("360"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
     Calculate();
@@ -924,10 +927,12 @@ TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
         Dlg().resize(size);
         QApplication::processEvents();
         ASSERT_EQ(Dlg().size(), size);
-        EXPECT_EQ(Dlg().m_resultSheet.geometry(), QRect(2, 240, size.width() - 10, size.height() - 245))
+        const QRect client = Dlg().ClientRect();
+        EXPECT_EQ(Dlg().m_resultSheet.geometry(), QRect(2, client.top() + 240, size.width() - 10, client.height() - 245))
             << size.width() << "x" << size.height();
         for (const auto& [child, geometry] : form)
             EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+        EXPECT_EQ(Dlg().MenuBar()->geometry(), QRect(0, 0, size.width(), Dlg().ClientRect().top()));
     }
     EXPECT_GT(Schedule().rowAt(Schedule().viewport()->height() - 1), rowsBefore) << "a taller window shows more rows";
 

@@ -11,11 +11,16 @@ endfunction()
 
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
                       AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest
-                      ListCtrlTest SummaryInfoTest ChineseTranslationTest)
+                      ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest CombinedLoanTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     tessvale_ui_test(${test} ${test}.cpp)
   endif()
 endforeach()
+
+# The 组合还款 page is checked against the planner's combined rows.
+if(TARGET CombinedLoanTest)
+  target_link_libraries(CombinedLoanTest PRIVATE cli)
+endif()
 
 # What a screen reader learns from the running program over AT-SPI, under its own Xvfb and D-Bus
 # session (skipped when those tools or python3-pyatspi are missing).
