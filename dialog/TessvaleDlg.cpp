@@ -572,8 +572,9 @@ bool CTessvaleDlg::OpenFile(const QString& path)
 
 bool CTessvaleDlg::SaveFile(const QString& path)
 {
-    // Saving reads the form like a command: a field that cannot be read stops it.
-    if (!UpdateData(true))
+    // Saving reads the form like a command: a field that cannot be read stops it. A value that a
+    // 方案 could not be opened with is refused as the commands refuse it.
+    if (!UpdateData(true) || !CheckSavable())
         return false;
     QString error;
     if (!CPlanDocument::Write(path, CurrentScenario(), error)) {
@@ -892,6 +893,42 @@ const char* CTessvaleDlg::RefusalOf(const CPartFields& fields, int& editId)
         return nullptr;
     }
     return LoanRefusalText(refusal);
+}
+
+const char* CTessvaleDlg::SaveRefusalOf(const CPartFields& fields, int& editId)
+{
+    if (const char* refusal = RefusalOf(fields, editId))
+        return refusal;
+    if (fields.prepayAmount < 0.0) {
+        editId = IDC_PREPAY_AMOUNT;
+        return "提前还款额不能为负数";
+    }
+    if (fields.newRate < 0.0) {
+        editId = IDC_NEW_RATE;
+        return "贷款利率不能为负数";
+    }
+    return nullptr;
+}
+
+bool CTessvaleDlg::CheckSavable()
+{
+    int editId = IDC_LOAN_AMOUNT;
+    if (const char* refusal = SaveRefusalOf(FormFields(), editId)) {
+        RefuseEntry(editId, refusal);
+        return false;
+    }
+    const int other = 1 - m_currentPart;
+    if (m_combinedOn) {
+        if (const char* refusal = SaveRefusalOf(m_parts[other].fields, editId)) {
+            StorePart(m_currentPart);
+            LoadPart(other);
+            const QSignalBlocker blocker(m_partBar);
+            m_partBar->setCurrentIndex(other);
+            RefuseEntry(editId, refusal);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CTessvaleDlg::CheckOtherPart()

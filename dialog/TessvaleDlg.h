@@ -164,6 +164,11 @@ private:
     /// Calculates the part not on screen and sums both parts up; false when the other part is
     /// refused (the form then shows it, with the refused edit focused).
     bool CheckOtherPart();
+    /// The refusals of a part that a 方案 could not be opened with: those of Calculate, and a
+    /// negative prepayment amount or new rate in the fields.
+    static const char* SaveRefusalOf(const CPartFields& fields, int& editId);
+    /// False, with the refusal shown on its part and edit, when the plan cannot be saved.
+    bool CheckSavable();
     /// Shows or hides the tab bar and the 组合还款 page.
     void ShowCombined(bool combined);
     /// The commercial part on screen, whatever the form holds, with the 公积金 part on or off.

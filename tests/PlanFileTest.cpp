@@ -281,6 +281,32 @@ TEST_F(PlanFile, AFailedSaveSaysWhyAndLeavesTheOldFileWhole)
     EXPECT_EQ(ReadAll(path), old);
 }
 
+TEST_F(PlanFile, AFormThatCouldNotBeOpenedIsNotSaved)
+{
+    struct {
+        int id;
+        const char* text;
+        const char* message;
+    } const cases[] = {
+        {IDC_LOAN_AMOUNT, "0", "贷款额必须大于0"},
+        {IDC_TERM_MONTHS, "361", "还款期不能超过360个月"},
+        {IDC_PREPAY_AMOUNT, "-1", "提前还款额不能为负数"},
+        {IDC_NEW_RATE, "-0.5", "贷款利率不能为负数"},
+    };
+    MakePlan();
+    for (const auto& c : cases) {
+        MakePlan();
+        ui::Type(Edit(c.id), QString::fromUtf8(c.text));
+        const int boxes = m_boxes.Count();
+        const QString path = PathOf(QStringLiteral("refused.tessvale"));
+        EXPECT_FALSE(Dlg().SaveFile(path)) << c.message;
+        ASSERT_EQ(m_boxes.Count(), boxes + 1);
+        EXPECT_EQ(m_boxes.Last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(Dlg().focusWidget(), Edit(c.id));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
 TEST_F(PlanFile, RecentFilesNewestFirstAtMostEightAndAMissingOneRemoved)
 {
     MakePlan();
