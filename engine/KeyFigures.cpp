@@ -1,0 +1,89 @@
+// Key figure captions and texts, made with locale-free conversions.
+#include "KeyFigures.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "PaymentCalendar.h"
+
+std::string MoneyFigureText(double value)
+{
+    if (!std::isfinite(value))
+        return NO_FIGURE;
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    std::string text(digits, result.ptr);
+    const std::size_t start = text[0] == '-' ? 1 : 0;
+    const std::size_t point = text.find('.');
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(point) - 3; at > static_cast<std::ptrdiff_t>(start); at -= 3)
+        text.insert(static_cast<std::size_t>(at), 1, ',');
+    return text + " 元";
+}
+
+std::string MonthsFigureText(int months)
+{
+    return std::to_string(months) + "个月";
+}
+
+std::string RateFigureText(double annualRate)
+{
+    if (!std::isfinite(annualRate))
+        return NO_FIGURE;
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, annualRate, std::chars_format::fixed, 2);
+    return std::string(digits, result.ptr) + "%";
+}
+
+const char* MethodName(int method)
+{
+    return method == METHOD_EQUAL_PRINCIPAL ? "等额本金" : "等额本息";
+}
+
+const char* HandlingName(std::int32_t mode)
+{
+    switch (mode) {
+    case PREPAY_SHORTEN_TERM:
+        return "缩短还款期";
+    case PREPAY_LOWER_PAYMENT:
+        return "减少月还款额";
+    default:
+        return "无";
+    }
+}
+
+std::vector<CKeyFigure> LoanFigures(const CPlanInputs& inputs)
+{
+    return {
+        {"贷款金额", MoneyFigureText(inputs.loanAmount)},
+        {"贷款利率", RateFigureText(inputs.annualRate)},
+        {"还款期限", MonthsFigureText(inputs.termMonths)},
+        {"还款方式", MethodName(inputs.method)},
+        {"首个还款日", ComputeLastPayDate(inputs.firstPayDate, 1)},
+    };
+}
+
+std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary)
+{
+    const bool principal = summary.method == METHOD_EQUAL_PRINCIPAL;
+    const std::string other = MethodName(principal ? METHOD_EQUAL_INSTALLMENT : METHOD_EQUAL_PRINCIPAL);
+    std::vector<CKeyFigure> figures;
+    figures.push_back({principal ? "首月还款" : "每月还款", MoneyFigureText(summary.paymentFirst)});
+    figures.push_back({"末月还款", MoneyFigureText(summary.paymentLast)});
+    if (principal)
+        figures.push_back({"每月递减", MoneyFigureText(summary.monthlyDecrease)});
+    figures.push_back({"还款方式", MethodName(summary.method)});
+    figures.push_back({"总利息", MoneyFigureText(summary.totals.totalInterest)});
+    figures.push_back({"还款总额", MoneyFigureText(summary.totals.totalPaid)});
+    figures.push_back({"还款期数", MonthsFigureText(summary.totals.payments)});
+    figures.push_back({"最后还款日", summary.lastPayDate});
+    if (summary.hasPrepayments) {
+        figures.push_back({"提前还款节省利息", MoneyFigureText(summary.interestSaved)});
+        figures.push_back({"提前还款缩短", MonthsFigureText(summary.monthsSaved)});
+    } else {
+        figures.push_back({"提前还款节省利息", "无提前还款"});
+    }
+    figures.push_back({other + "总利息", MoneyFigureText(summary.otherMethod.totalInterest)});
+    figures.push_back({other + "还款总额", MoneyFigureText(summary.otherMethod.totalPaid)});
+    figures.push_back({other + "还款期数", MonthsFigureText(summary.otherMethod.payments)});
+    return figures;
+}

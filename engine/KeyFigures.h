@@ -1,0 +1,41 @@
+// The key figures of a plan said one way: their captions, their texts, and the names of the methods
+// and handlings, for the summary page, the printout and the planner alike (no Qt, no locale).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PlanSummary.h"
+
+/// What a figure shows when there is none: before a plan is calculated, or a value not finite.
+inline constexpr const char* NO_FIGURE = "—";
+
+/// Money as a key figure: two decimals, a comma between thousands, then " 元" ("910,616.19 元");
+/// NO_FIGURE for a value that is not finite.
+std::string MoneyFigureText(double value);
+/// A count of months: "N个月".
+std::string MonthsFigureText(int months);
+/// An annual rate in percent: "4.90%".
+std::string RateFigureText(double annualRate);
+/// 等额本金 for METHOD_EQUAL_PRINCIPAL, 等额本息 for any other code (as Calculate runs them).
+const char* MethodName(int method);
+/// 缩短还款期 (handling 0), 减少月还款额 (1), 无 (any other).
+const char* HandlingName(std::int32_t mode);
+
+/// One key figure: its caption and its text.
+struct CKeyFigure {
+    std::string caption;
+    std::string value;
+
+    friend bool operator==(const CKeyFigure&, const CKeyFigure&) = default;
+};
+
+/// The loan a plan was calculated from: 贷款金额, 贷款利率, 还款期限, 还款方式, 首个还款日.
+std::vector<CKeyFigure> LoanFigures(const CPlanInputs& inputs);
+
+/// The key figures of a summary, in this order: the monthly payment (首月还款 for 等额本金, else
+/// 每月还款), 末月还款, 每月递减 (等额本金 only), 还款方式, 总利息, 还款总额, 还款期数, 最后还款日,
+/// 提前还款节省利息 ("无提前还款" without prepayments), 提前还款缩短 (with prepayments only), and the
+/// other method's 总利息, 还款总额 and 还款期数 captioned with its name.
+std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary);

@@ -1,0 +1,41 @@
+// The values that make no loan, checked in their order, each with its one message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "LoanChecks.h"
+
+namespace {
+
+struct LoanCase {
+    const char* name;
+    double loan;
+    long long term;
+    double rate;
+    ELoanRefusal refusal;
+    const char* message;
+};
+
+TEST(LoanChecks, FirstRefusalInTheFormsOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const LoanCase cases[] = {
+        {"a loan", 100000, 360, 4.9, ELoanRefusal::None, ""},
+        {"rate 0 and one month", 0.01, 1, 0.0, ELoanRefusal::None, ""},
+        {"loan 0", 0.0, 360, 4.9, ELoanRefusal::LoanNotPositive, "贷款额必须大于0"},
+        {"loan NaN", nan, 360, 4.9, ELoanRefusal::LoanNotPositive, "贷款额必须大于0"},
+        {"loan before term", -1.0, 0, -1.0, ELoanRefusal::LoanNotPositive, "贷款额必须大于0"},
+        {"term 0", 1000, 0, 4.9, ELoanRefusal::TermTooShort, "还款期至少为1个月"},
+        {"term below int", 1000, -5000000000LL, 4.9, ELoanRefusal::TermTooShort, "还款期至少为1个月"},
+        {"term 361", 1000, 361, -1.0, ELoanRefusal::TermTooLong, "还款期不能超过360个月"},
+        {"term above int", 1000, 5000000000LL, 4.9, ELoanRefusal::TermTooLong, "还款期不能超过360个月"},
+        {"rate below 0", 1000, 12, -0.01, ELoanRefusal::RateNegative, "贷款利率不能为负数"},
+    };
+    for (const LoanCase& c : cases) {
+        EXPECT_EQ(CheckLoan(c.loan, c.term, c.rate), c.refusal) << c.name;
+        EXPECT_STREQ(LoanRefusalText(CheckLoan(c.loan, c.term, c.rate)), c.message) << c.name;
+    }
+}
+
+}  // namespace
