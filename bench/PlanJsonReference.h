@@ -53,7 +53,7 @@ inline std::string PlanJson(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
     const int rows = ScheduleRowCount(plan);
-    const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
+    const int slots = ListSlotCount(plan);
     std::string out(2048 + 720 * static_cast<std::size_t>(rows) + 160 * static_cast<std::size_t>(slots), '\0');
     CCursor w{out.data()};
 

@@ -145,7 +145,12 @@ void AppendJsonString(std::string& out, std::string_view text)
 
 int ScheduleRowCount(const CPlanResult& plan)
 {
-    return plan.table.ScheduleRowCount(plan.termMonths);
+    return plan.table.ScheduleRowCount();
+}
+
+int ListSlotCount(const CPlanResult& plan)
+{
+    return plan.table.ListSlotCount(plan.termMonths);
 }
 
 int DisplayWidth(std::string_view text)
@@ -237,15 +242,15 @@ std::string FormatPlanTable(const CPlanResult& plan)
         out += line + "\n";
     }
 
-    // The key figures, each as "label  value" (the first five lines as they always were).
+    // The key figures, each as "label  value" (the first five lines as they always were), all read
+    // off the plan's last row by the summary.
     const CPlanSummary& s = plan.summary;
-    const double paidPrincipal = rows > 0 ? t.m_paidPrincipal[rows - 1] : 0.0;
     const std::string other = MethodName(s.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_INSTALLMENT
                                                                             : METHOD_EQUAL_PRINCIPAL);
     std::vector<std::pair<std::string, std::string>> figures = {
         {"最后还款日期", plan.lastPayDate},
         {"实际还款期数", std::to_string(s.totals.payments)},
-        {"累计还款本金", TrimLeft(MoneyText(paidPrincipal))},
+        {"累计还款本金", TrimLeft(MoneyText(s.totals.totalPrincipal))},
         {"累计还款利息", TrimLeft(MoneyText(s.totals.totalInterest))},
         {"累计还款总额", TrimLeft(MoneyText(s.totals.totalPaid))},
         {"首月还款额", TrimLeft(MoneyText(s.paymentFirst))},
@@ -288,7 +293,7 @@ std::string FormatPlanJson(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
     const int rows = ScheduleRowCount(plan);
-    const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
+    const int slots = ListSlotCount(plan);
     std::string out;
     // About 330 bytes a schedule row and 20 a rate.
     out.reserve(1024 + 400 * static_cast<std::size_t>(rows) + 32 * static_cast<std::size_t>(slots));

@@ -2,6 +2,7 @@
 // by the other method on copies of the table.
 #include "PlanSummary.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -20,6 +21,7 @@ CPlanTotals TotalsOf(const CPlanTable& table, int resultingTerm)
     totals.payments = resultingTerm;
     const int last = LastSlot(resultingTerm);
     if (last >= 0) {
+        totals.totalPrincipal = table.m_paidPrincipal[last];
         totals.totalInterest = table.m_paidInterest[last];
         totals.totalPaid = table.m_paidTotal[last];
     }
@@ -83,4 +85,16 @@ CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inpu
     work = calculated;
     summary.otherMethod = TotalsOf(work, work.Calculate(inputs.annualRate, otherMethod, inputs.loanAmount, inputs.termMonths));
     return summary;
+}
+
+bool HasFiniteFigures(const CPlanSummary& summary)
+{
+    for (const double figure :
+         {summary.paymentFirst, summary.paymentLast, summary.monthlyDecrease, summary.totals.totalPrincipal,
+          summary.totals.totalInterest, summary.totals.totalPaid, summary.interestSaved,
+          summary.otherMethod.totalPrincipal, summary.otherMethod.totalInterest, summary.otherMethod.totalPaid}) {
+        if (!std::isfinite(figure))
+            return false;
+    }
+    return true;
 }

@@ -17,6 +17,7 @@ struct CPlanInputs {
 
 /// Totals of one plan: the last row's running totals and its number of payments.
 struct CPlanTotals {
+    double totalPrincipal = 0.0; ///< 已还本金 of the last payment, prepayments included
     double totalInterest = 0.0;  ///< 已还利息 of the last payment
     double totalPaid = 0.0;      ///< 已还总额 of the last payment
     int payments = 0;            ///< the resulting term
@@ -38,7 +39,7 @@ struct CPlanSummary {
 /// The key figures of `calculated`, a table on which Calculate has just run with `inputs` and
 /// returned `resultingTerm`. Works on a copy of the table: `calculated` is not changed.
 /// - The payments are the resulting term; the first and last payment are those of slot 0 and of
-///   slot resultingTerm − 1, the totals that slot's 已还利息 and 已还总额.
+///   slot resultingTerm − 1, the totals that slot's 已还本金, 已还利息 and 已还总额.
 /// - The plan without prepayments is a copy with every prepayment booking removed (amount 0,
 ///   handling none, no months, no auto-adjust) and the rates kept, computed as Calculate does
 ///   (preparation with the base rate, then the method's schedule).
@@ -47,3 +48,7 @@ struct CPlanSummary {
 /// A resulting term of 0 or less gives no payment and totals of 0; a term above MAX_PAYMENTS reads
 /// slot 359 at most. Nothing outside slots 0 to 360 is read whatever the arguments.
 CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inputs, int resultingTerm);
+
+/// True when every figure of the summary is finite (a loan too large for doubles overflows in the
+/// plans recomputed for it as in the plan itself).
+bool HasFiniteFigures(const CPlanSummary& summary);
