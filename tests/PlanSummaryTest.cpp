@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -196,6 +197,11 @@ TEST_P(PlanSummaryFigures, MatchReferenceFigures)
     EXPECT_EQ(s.paymentLast, plan->table.m_payment[last]);
     EXPECT_EQ(s.totals.totalInterest, plan->table.m_paidInterest[last]);
     EXPECT_EQ(s.totals.totalPaid, plan->table.m_paidTotal[last]);
+    EXPECT_EQ(s.totals.totalPrincipal, plan->table.m_paidPrincipal[last]);
+    // Every plan repays exactly its loan, the prepayments included.
+    EXPECT_NEAR(s.totals.totalPrincipal, c.inputs.loanAmount, tol);
+    EXPECT_NEAR(s.otherMethod.totalPrincipal, c.inputs.loanAmount, tol);
+    EXPECT_TRUE(HasFiniteFigures(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryFigures, ::testing::ValuesIn(SummaryCases()),
@@ -283,6 +289,34 @@ const TermCase kTermCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryOddTerm, ::testing::ValuesIn(kTermCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanSummary, FiguresThatOverflowAreNotFinite)
+{
+    // 6 % of 1e308 overflows each month's interest, so the totals and what is saved do too.
+    const CPlanInputs inputs = Inputs(1e308, 12, 6, METHOD_EQUAL_PRINCIPAL);
+    const auto plan = Calculate(inputs, {}, {});
+    EXPECT_FALSE(plan->table.HasFiniteFigures(plan->resultingTerm));
+    EXPECT_FALSE(HasFiniteFigures(SummarizePlan(plan->table, inputs, plan->resultingTerm)));
+    // Each figure alone makes the summary not finite.
+    const CPlanInputs fine = Inputs(1000, 12, 6, METHOD_EQUAL_PRINCIPAL);
+    const auto finePlan = Calculate(fine, {}, {});
+    const CPlanSummary finite = SummarizePlan(finePlan->table, fine, finePlan->resultingTerm);
+    ASSERT_TRUE(HasFiniteFigures(finite));
+    for (double CPlanSummary::*figure : {&CPlanSummary::paymentFirst, &CPlanSummary::paymentLast,
+                                         &CPlanSummary::monthlyDecrease, &CPlanSummary::interestSaved}) {
+        CPlanSummary broken = finite;
+        broken.*figure = std::numeric_limits<double>::infinity();
+        EXPECT_FALSE(HasFiniteFigures(broken));
+    }
+    for (CPlanTotals CPlanSummary::*totals : {&CPlanSummary::totals, &CPlanSummary::otherMethod}) {
+        for (double CPlanTotals::*figure :
+             {&CPlanTotals::totalPrincipal, &CPlanTotals::totalInterest, &CPlanTotals::totalPaid}) {
+            CPlanSummary broken = finite;
+            (broken.*totals).*figure = std::numeric_limits<double>::quiet_NaN();
+            EXPECT_FALSE(HasFiniteFigures(broken));
+        }
+    }
+}
 
 TEST(PlanSummary, TermOfZeroAskedForGivesNoPaymentsAnywhere)
 {
