@@ -54,12 +54,15 @@ Formats:
          "reduce_months"}], "rates": [one per month of the term], "summary":
          {"payment_first", "payment_last", "total_interest", "total_paid", "payments",
          "last_pay_date", "interest_saved", "months_saved", "other_method":
-         {"total_interest", "total_paid", "payments"}}}.
+         {"total_interest", "total_paid", "payments"}, "other_handling":
+         {"total_interest", "total_paid", "payments", "payment_last"}}}.
          Numbers are exact: the shortest digits that read back to the same double, with
          ".0" after whole numbers.
          "mode" is "shorten" or "reduce"; "reduce_months" shows the months as the
          calculation leaves them. "summary" compares the plan with the same plan
-         without its prepayments and with the other method on the same bookings.
+         without its prepayments, with the other method on the same bookings, and
+         with each prepayment handled the other way (shorten as reduce, reduce as
+         shorten with the months worked out).
 
 Every payment of the plan is listed, also the months added by negative MONTHS; the
 prepayments and rates cover every month of the asked term and of the plan. A payment day

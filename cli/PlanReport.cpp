@@ -379,6 +379,14 @@ std::string FormatPlanJson(const CPlanResult& plan)
     AppendJsonNumber(out, s.otherMethod.totalPaid);
     out += ", \"payments\": ";
     AppendJsonInteger(out, s.otherMethod.payments);
+    out += "},\n    \"other_handling\": {\"total_interest\": ";
+    AppendJsonNumber(out, s.otherHandling.totals.totalInterest);
+    out += ", \"total_paid\": ";
+    AppendJsonNumber(out, s.otherHandling.totals.totalPaid);
+    out += ", \"payments\": ";
+    AppendJsonInteger(out, s.otherHandling.totals.payments);
+    out += ", \"payment_last\": ";
+    AppendJsonNumber(out, s.otherHandling.paymentLast);
     out += "}\n  }\n}\n";
     return out;
 }

@@ -133,6 +133,11 @@ void CheckPlan(const CheckedPlan& c)
     EXPECT_EQ(s.lastPayDate, plan->lastPayDate);
     EXPECT_EQ(PaymentDateText(*plan, last), plan->lastPayDate);
     EXPECT_TRUE(HasFiniteFigures(s));
+    // The plans the summary compares with repay the loan too, in at least one payment.
+    for (const CPlanTotals& compared : {s.otherMethod, s.otherHandling.totals}) {
+        EXPECT_GE(compared.payments, 1);
+        EXPECT_LE(std::fabs(compared.totalPrincipal - loan), tolerance) << "principal repaid by a compared plan";
+    }
 
     // Every payment date lies in its own month.
     for (int k = 0; k < rows; ++k)
@@ -155,6 +160,8 @@ void CheckPlan(const CheckedPlan& c)
     EXPECT_EQ(json["summary"]["payment_last"].get<double>(), lastRow["payment"].get<double>());
     EXPECT_EQ(json["summary"]["payments"], rows);
     EXPECT_EQ(json["summary"]["last_pay_date"], lastRow["date"]);
+    EXPECT_EQ(json["summary"]["other_handling"]["payments"], s.otherHandling.totals.payments);
+    EXPECT_EQ(json["summary"]["other_handling"]["total_paid"].get<double>(), s.otherHandling.totals.totalPaid);
     const int listed = t.ListSlotCount(c.request.termMonths);
     EXPECT_EQ(json["rates"].size(), static_cast<std::size_t>(listed));
     EXPECT_GE(listed, rows);

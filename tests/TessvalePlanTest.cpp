@@ -613,6 +613,14 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
                          "other total_interest");
         ExpectSameDouble(written["other_method"]["total_paid"], summary.otherMethod.totalPaid, "other total_paid");
         EXPECT_EQ(written["other_method"]["payments"], summary.otherMethod.payments);
+        const Json& otherHandling = written["other_handling"];
+        ExpectSameDouble(otherHandling["total_interest"], summary.otherHandling.totals.totalInterest,
+                         "other handling total_interest");
+        ExpectSameDouble(otherHandling["total_paid"], summary.otherHandling.totals.totalPaid,
+                         "other handling total_paid");
+        EXPECT_EQ(otherHandling["payments"], summary.otherHandling.totals.payments);
+        ExpectSameDouble(otherHandling["payment_last"], summary.otherHandling.paymentLast,
+                         "other handling payment_last");
     }
 }
 
@@ -651,7 +659,7 @@ TEST(TessvalePlanJson, KeysInTheirOrderWithDateAndSummaryAdded)
         summaryKeys.push_back(it.key());
     EXPECT_EQ(summaryKeys, (std::vector<std::string>{"payment_first", "payment_last", "total_interest",
                                                      "total_paid", "payments", "last_pay_date", "interest_saved",
-                                                     "months_saved", "other_method"}));
+                                                     "months_saved", "other_method", "other_handling"}));
     EXPECT_NEAR(summary["payment_first"].get<double>(), 10.60, 1e-9);
     EXPECT_NEAR(summary["payment_last"].get<double>(), 60.0 / 7 * 1.005, 1e-9);
     EXPECT_NEAR(summary["total_interest"].get<double>(), 2.85, 1e-9);
