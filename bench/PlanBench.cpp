@@ -1,7 +1,7 @@
 // Calculate's cost on a full 360-month plan: preparation plus either schedule computation, with no
 // bookings and with a prepayment whose months are worked out at every slot; the same plan without
 // bookings computed by a plain loop of the same operations, the anchor for the engine's cost; and
-// the cost of the plan's key figures, which recompute the plan twice.
+// the cost of the plan's key figures, which recompute the plan three times.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
