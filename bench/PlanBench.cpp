@@ -1,9 +1,9 @@
 // Calculate's cost on a full 360-month plan: preparation plus either schedule computation, with no
 // bookings and with a prepayment whose months are worked out at every slot; the same plan without
 // bookings computed by a plain loop of the same operations, the anchor for the engine's cost; the
-// cost of the plan's key figures, which recompute the plan twice; and a 组合贷款 of two 360-month
-// parts with prepayments: combining the calculated parts, and both Calculates with the combining
-// beside the single loan's Calculate.
+// cost of the plan's key figures, which recompute the plan three times; and a 组合贷款 of two
+// 360-month parts with prepayments: combining the calculated parts, and both Calculates with the
+// combining beside the single loan's Calculate.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -53,7 +53,7 @@ inline std::string PlanJson(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
     const int rows = ScheduleRowCount(plan);
-    const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
+    const int slots = ListSlotCount(plan);
     std::string out(2048 + 720 * static_cast<std::size_t>(rows) + 160 * static_cast<std::size_t>(slots), '\0');
     CCursor w{out.data()};
 
@@ -131,6 +131,14 @@ inline std::string PlanJson(const CPlanResult& plan)
     w.Number(s.otherMethod.totalPaid);
     w.Text(", \"payments\": ");
     w.Integer(s.otherMethod.payments);
+    w.Text("},\n    \"other_handling\": {\"total_interest\": ");
+    w.Number(s.otherHandling.totals.totalInterest);
+    w.Text(", \"total_paid\": ");
+    w.Number(s.otherHandling.totals.totalPaid);
+    w.Text(", \"payments\": ");
+    w.Integer(s.otherHandling.totals.payments);
+    w.Text(", \"payment_last\": ");
+    w.Number(s.otherHandling.paymentLast);
     w.Text("}\n  }\n}\n");
     out.resize(static_cast<std::size_t>(w.at - out.data()));
     return out;

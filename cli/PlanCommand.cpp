@@ -33,8 +33,11 @@ Bookings (applied in the order given, the later one winning at the same payment)
   --prepay DATE:AMOUNT:MODE[:MONTHS][:auto]
       MODE: shorten (keep the payment, shorten the term), reduce (lower the payment) or
       none (the amount is repaid, nothing else changes; not listed as a prepayment).
-      MONTHS: months to take off the term (shorten only); without it, or with auto,
-      the months are worked out by the calculation.
+      MONTHS: months to take off the term (shorten only; negative lengthens it, up to
+      360); without it, or with auto, the months are worked out by the calculation.
+      Given months never end the plan before its month nor while something is still
+      owed: one more payment then repays the rest, and the months actually taken off
+      are listed.
       A prepayment that reaches what is still owed is cut to it and ends the plan.
   --rate-change DATE:RATE
       The new annual rate in percent for every payment from DATE to the end of the term.
@@ -74,12 +77,15 @@ Formats:
          "reduce_months"}], "rates": [one per month of the term], "summary":
          {"payment_first", "payment_last", "total_interest", "total_paid", "payments",
          "last_pay_date", "interest_saved", "months_saved", "other_method":
-         {"total_interest", "total_paid", "payments"}}}.
+         {"total_interest", "total_paid", "payments"}, "other_handling":
+         {"total_interest", "total_paid", "payments", "payment_last"}}}.
          Numbers are exact: the shortest digits that read back to the same double, with
-         ".0" after whole numbers; NaN and infinities (from overflowing amounts) are null.
+         ".0" after whole numbers.
          "mode" is "shorten" or "reduce"; "reduce_months" shows the months as the
          calculation leaves them. "summary" compares the plan with the same plan
-         without its prepayments and with the other method on the same bookings.
+         without its prepayments, with the other method on the same bookings, and
+         with each prepayment handled the other way (shorten as reduce, reduce as
+         shorten with the months worked out).
          With priced rates, "table" ends with the pricing and its repricing days, and
          JSON adds "pricing": {"spread_bp", "repricing": "MM-DD", "repricing_months",
          "changes": [{"date", "rate"}]}, the changes booked in booking order.
@@ -117,7 +123,13 @@ Formats:
       leaves them, as the window saves them) to FILE, replacing it only once the new
       file is written whole, then prints as usual. A failed save is bad input.
 
-Exit status: 0 done, 2 bad input (one line on standard error, nothing on standard output).
+Every payment of the plan is listed, also the months added by negative MONTHS; the
+prepayments and rates cover every month of the asked term and of the plan. A payment day
+that a month lacks falls on its last day (31 January, 29 February, 31 March, 30 April).
+A plan whose amounts overflow (a loan such as 1e308) is refused: 数额过大，无法计算.
+
+Exit status: 0 done, 2 bad input or a plan too large (one line on standard error,
+nothing on standard output).
 )";
 
 std::string OneLine(std::string text)

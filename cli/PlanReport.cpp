@@ -287,7 +287,12 @@ void AppendPricingJson(std::string& out, const CPlanResult& plan)
 
 int ScheduleRowCount(const CPlanResult& plan)
 {
-    return plan.table.ScheduleRowCount(plan.termMonths);
+    return plan.table.ScheduleRowCount();
+}
+
+int ListSlotCount(const CPlanResult& plan)
+{
+    return plan.table.ListSlotCount(plan.termMonths);
 }
 
 int DisplayWidth(std::string_view text)
@@ -358,15 +363,15 @@ std::string FormatPlanTable(const CPlanResult& plan)
     leftAligned[kRemarkColumn] = true;
     std::string out = AlignedLines(lines, leftAligned);
 
-    // The key figures, each as "label  value" (the first five lines as they always were).
+    // The key figures, each as "label  value" (the first five lines as they always were), all read
+    // off the plan's last row by the summary.
     const CPlanSummary& s = plan.summary;
-    const double paidPrincipal = rows > 0 ? t.m_paidPrincipal[rows - 1] : 0.0;
     const std::string other = MethodName(s.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_INSTALLMENT
                                                                             : METHOD_EQUAL_PRINCIPAL);
     std::vector<std::pair<std::string, std::string>> figures = {
         {"最后还款日期", plan.lastPayDate},
         {"实际还款期数", std::to_string(s.totals.payments)},
-        {"累计还款本金", TrimLeft(MoneyText(paidPrincipal))},
+        {"累计还款本金", TrimLeft(MoneyText(s.totals.totalPrincipal))},
         {"累计还款利息", TrimLeft(MoneyText(s.totals.totalInterest))},
         {"累计还款总额", TrimLeft(MoneyText(s.totals.totalPaid))},
         {"首月还款额", TrimLeft(MoneyText(s.paymentFirst))},
@@ -396,7 +401,7 @@ std::string FormatPlanJson(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
     const int rows = ScheduleRowCount(plan);
-    const int slots = CPlanTable::SlotsOfTerm(plan.termMonths);
+    const int slots = ListSlotCount(plan);
     std::string out;
     // About 330 bytes a schedule row and 20 a rate.
     out.reserve(1024 + 400 * static_cast<std::size_t>(rows) + 32 * static_cast<std::size_t>(slots));
@@ -482,6 +487,14 @@ std::string FormatPlanJson(const CPlanResult& plan)
     AppendJsonNumber(out, s.otherMethod.totalPaid);
     out += ", \"payments\": ";
     AppendJsonInteger(out, s.otherMethod.payments);
+    out += "},\n    \"other_handling\": {\"total_interest\": ";
+    AppendJsonNumber(out, s.otherHandling.totals.totalInterest);
+    out += ", \"total_paid\": ";
+    AppendJsonNumber(out, s.otherHandling.totals.totalPaid);
+    out += ", \"payments\": ";
+    AppendJsonInteger(out, s.otherHandling.totals.payments);
+    out += ", \"payment_last\": ";
+    AppendJsonNumber(out, s.otherHandling.paymentLast);
     out += "}\n  }";
     AppendPricingJson(out, plan);
     out += "\n}\n";

@@ -6,9 +6,11 @@
 
 #include "PlanResult.h"
 
-/// Number of slots that the schedule list shows: from slot 0 up to the first payment of exactly
-/// 0.0, never more than the term's slots.
+/// Number of rows that the schedule list shows: one per payment of the plan, its resulting term.
 int ScheduleRowCount(const CPlanResult& plan);
+/// Number of slots that the prepayment and rate lists show: every month of the asked term and of
+/// the plan.
+int ListSlotCount(const CPlanResult& plan);
 
 /// The schedule list with its titles and cell texts after a first column of payment dates, columns
 /// aligned for a terminal, then the plan's key figures in Chinese: the last payment date, the

@@ -44,6 +44,8 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     result->resultingTerm = table.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
     result->lastPayDate = ComputeLastPayDate(request.firstPayDate, result->resultingTerm);
     result->summary = SummarizePlan(table, inputs, result->resultingTerm);
+    if (!table.HasFiniteFigures(result->resultingTerm) || !HasFiniteFigures(result->summary))
+        throw CUsageError(PLAN_TOO_LARGE_TEXT);
     return result;
 }
 

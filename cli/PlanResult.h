@@ -11,7 +11,7 @@
 
 struct CPlanResult {
     CPlanTable table;
-    int termMonths = 0;     ///< the term asked for; the lists show SlotsOfTerm(termMonths) slots
+    int termMonths = 0;     ///< the term asked for; the prepayment and rate lists show ListSlotCount(termMonths) slots
     int resultingTerm = 0;  ///< the term that the schedule computation returned
     std::string lastPayDate;
     CLocalDate firstPayDate;  ///< the calendar of every payment date
@@ -26,6 +26,8 @@ struct CPlanResult {
 /// (slot of the date counted from the first payment date; nothing stored at a slot that takes no
 /// booking; a rate change reaches up to the requested term), then prepares the table with the base
 /// rate, computes the plan by the request's method, dates its last payment and sums it up.
+/// Throws CUsageError with PLAN_TOO_LARGE_TEXT where a figure of the plan or of its summary is
+/// not finite (a loan too large for doubles).
 std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request);
 
 /// Date of the payment of slot k, "YYYY-MM-DD": the date ComputeLastPayDate gives for k + 1 payments.

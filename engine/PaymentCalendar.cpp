@@ -55,9 +55,17 @@ int DaysInMonth(long long year, int month)
 
 int SlotOfDate(const CLocalDate& date, const CLocalDate& firstPayDate)
 {
+    // The month's payment day: the first payment's day, or the month's last day where the month is
+    // shorter. A date whose breakdown failed (month 0) compares with the first payment's day.
+    int paymentDay = firstPayDate.day;
+    if (date.month >= 1 && date.month <= 12) {
+        const int length = DaysInMonth(date.year, date.month);
+        if (paymentDay > length)
+            paymentDay = length;
+    }
     const std::int64_t slot = 12 * (static_cast<std::int64_t>(date.year) - firstPayDate.year) +
                               (static_cast<std::int64_t>(date.month) - firstPayDate.month) +
-                              (date.day >= firstPayDate.day ? 1 : 0);
+                              (date.day >= paymentDay ? 1 : 0);
     if (slot > INT_MAX)
         return INT_MAX;
     if (slot < INT_MIN)
@@ -76,17 +84,12 @@ std::string ComputeLastPayDate(const CLocalDate& firstPayDate, int count)
     const long long monthIndex = static_cast<long long>(firstPayDate.month) + count - 1 - 1;
     long long year = firstPayDate.year + FloorDiv(monthIndex, 12);
     int month = static_cast<int>(monthIndex - FloorDiv(monthIndex, 12) * 12) + 1;
+    // A payment day that the month lacks is the month's last day (31 January, 29 February of a
+    // leap year, 31 March, 30 April). A breakdown that failed gives day 0, written as it is.
     int day = firstPayDate.day;
-    // A day past the month's end carries into the next month (31 April is 1 May). A breakdown
-    // that failed gives day 0, which is written as it is.
     const int length = DaysInMonth(year, month);
-    if (day > length) {
-        day -= length;
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
+    if (day > length)
+        day = length;
     // "%04lld-%02d-%02d", without the cost of a printf per date (the planner dates every row).
     char text[64];
     char* at = WritePadded(text, year, 4);

@@ -2,6 +2,7 @@
 // by the other method on copies of the table.
 #include "PlanSummary.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -20,6 +21,7 @@ CPlanTotals TotalsOf(const CPlanTable& table, int resultingTerm)
     totals.payments = resultingTerm;
     const int last = LastSlot(resultingTerm);
     if (last >= 0) {
+        totals.totalPrincipal = table.m_paidPrincipal[last];
         totals.totalInterest = table.m_paidInterest[last];
         totals.totalPaid = table.m_paidTotal[last];
     }
@@ -82,5 +84,45 @@ CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inpu
 
     work = calculated;
     summary.otherMethod = TotalsOf(work, work.Calculate(inputs.annualRate, otherMethod, inputs.loanAmount, inputs.termMonths));
+
+    summary.otherHandling = SummarizeOtherHandling(calculated, inputs);
     return summary;
+}
+
+COtherHandling SummarizeOtherHandling(const CPlanTable& calculated, const CPlanInputs& inputs)
+{
+    CPlanTable work = calculated;
+    for (int k = 0; k < MAX_PAYMENTS; ++k) {
+        if (work.m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
+            work.m_prepayModeAt[k] = PREPAY_LOWER_PAYMENT;
+            work.m_reduceMonthsAt[k] = 0;
+            work.m_autoAdjustAt[k] = 0;
+        } else if (work.m_prepayModeAt[k] == PREPAY_LOWER_PAYMENT) {
+            work.m_prepayModeAt[k] = PREPAY_SHORTEN_TERM;
+            work.m_reduceMonthsAt[k] = 0;
+            work.m_autoAdjustAt[k] = 1;
+        }
+    }
+    const int method = inputs.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
+    const int term = work.Calculate(inputs.annualRate, method, inputs.loanAmount, inputs.termMonths);
+    COtherHandling other;
+    other.totals = TotalsOf(work, term);
+    const int last = LastSlot(term);
+    if (last >= 0)
+        other.paymentLast = work.m_payment[last];
+    return other;
+}
+
+bool HasFiniteFigures(const CPlanSummary& summary)
+{
+    for (const double figure :
+         {summary.paymentFirst, summary.paymentLast, summary.monthlyDecrease, summary.totals.totalPrincipal,
+          summary.totals.totalInterest, summary.totals.totalPaid, summary.interestSaved,
+          summary.otherMethod.totalPrincipal, summary.otherMethod.totalInterest, summary.otherMethod.totalPaid,
+          summary.otherHandling.totals.totalPrincipal, summary.otherHandling.totals.totalInterest,
+          summary.otherHandling.totals.totalPaid, summary.otherHandling.paymentLast}) {
+        if (!std::isfinite(figure))
+            return false;
+    }
+    return true;
 }

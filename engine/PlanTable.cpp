@@ -98,6 +98,7 @@ void CPlanTable::Clear()
     m_paidInterest.fill(0.0);
     m_paidTotal.fill(0.0);
     m_remaining.fill(0.0);
+    m_resultingTerm = 0;
 }
 
 void CPlanTable::PrepareCalculation(double annualRate)
@@ -111,6 +112,7 @@ void CPlanTable::PrepareCalculation(double annualRate)
         m_paidTotal[k] = 0.0;
         m_remaining[k] = 0.0;
     }
+    m_resultingTerm = 0;
     for (int k = 0; k < MAX_PAYMENTS; ++k) {
         if (!m_rateChangedAt[k])
             m_rate[k] = annualRate;
@@ -144,6 +146,7 @@ void CPlanTable::BookRateChange(int slot, int termMonths, double newRate)
 template <typename MonthParts>
 int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts parts)
 {
+    m_resultingTerm = 0;
     if (termMonths <= 0)
         return termMonths;
     double balance = loanAmount;
@@ -159,17 +162,22 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
         const double afterPayment = balance - month.principal;
 
         double prepay = m_prepay[k];
+        const bool givenMonths = m_prepayModeAt[k] == PREPAY_SHORTEN_TERM && m_reduceMonthsAt[k] != 0 &&
+                                 m_autoAdjustAt[k] == 0;
         // A prepayment that reaches what is owed comes once in a plan at most.
         if (prepay > 0 && prepay >= afterPayment) [[unlikely]] {
             if (afterPayment > 0) {
-                // The prepayment pays off what is owed: the plan ends with this month.
+                // The prepayment pays off what is owed: the plan ends with this month. Worked-out
+                // months, and given months that would have ended the plan here or before, become
+                // the months that were left after this one.
                 prepay = afterPayment;
                 m_prepay[k] = prepay;
                 if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM &&
-                    (m_reduceMonthsAt[k] == 0 || m_autoAdjustAt[k] != 0))
+                    (!givenMonths || ShortenTerm(term, m_reduceMonthsAt[k]) <= k + 1))
                     m_reduceMonthsAt[k] = term - (k + 1);
                 StoreTotals(*this, k, month, prepay, paid);
                 m_remaining[k] = 0.0;
+                m_resultingTerm = k + 1;
                 return k + 1;
             }
             // Nothing is owed after this month's principal (a residue of the arithmetic).
@@ -177,31 +185,47 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
             m_prepay[k] = prepay;
         }
 
-        if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
-            if (m_reduceMonthsAt[k] != 0 && m_autoAdjustAt[k] == 0) {
-                term = ShortenTerm(term, m_reduceMonthsAt[k]);
+        if (givenMonths) {
+            const int asked = ShortenTerm(term, m_reduceMonthsAt[k]);
+            // Given months never end a plan that still owes, nor before this month. Where this
+            // payment was the last of the term (its principal was all that was owed) or nothing is
+            // owed after it, the plan ends here whatever the months say; otherwise a term that
+            // would end here or before keeps one more payment, which repays the rest. Where that
+            // floor holds, the booking records the months actually taken off.
+            const bool owes = k + 1 < term && afterPayment - prepay > 0;
+            if (!owes) {
+                if (asked <= k + 1)
+                    m_reduceMonthsAt[k] = term - (k + 1);
+                term = k + 1;
+            } else if (asked <= k + 1) {
+                m_reduceMonthsAt[k] = term - (k + 2);
+                term = k + 2;
             } else {
-                // The principal parts the following payments would have without this
-                // prepayment, added up in order; the months before the sum reaches the
-                // prepayment (equality too) are taken off.
-                double sum = 0.0;
-                std::int32_t months = 0;
-                for (int j = k + 1; j < term; ++j) {
-                    sum = sum + parts(afterPayment - sum, j, term - j).principal;
-                    if (sum >= prepay)
-                        break;
-                    ++months;
-                }
-                m_reduceMonthsAt[k] = months;
-                term = ShortenTerm(term, months);
+                term = asked;
             }
+        } else if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
+            // The principal parts the following payments would have without this prepayment,
+            // added up in order; the months before the sum reaches the prepayment (equality too)
+            // are taken off.
+            double sum = 0.0;
+            std::int32_t months = 0;
+            for (int j = k + 1; j < term; ++j) {
+                sum = sum + parts(afterPayment - sum, j, term - j).principal;
+                if (sum >= prepay)
+                    break;
+                ++months;
+            }
+            m_reduceMonthsAt[k] = months;
+            term = ShortenTerm(term, months);
         }
 
         balance = afterPayment - prepay;
         StoreTotals(*this, k, month, prepay, paid);
         m_remaining[k] = balance;
-        if (!(k + 1 < term)) [[unlikely]]
+        if (!(k + 1 < term)) [[unlikely]] {
+            m_resultingTerm = term;
             return term;
+        }
         ++k;
     }
 }
@@ -227,13 +251,21 @@ int CPlanTable::Calculate(double annualRate, int repayMethod, double loanAmount,
                                                  : ComputeEqualInstallment(loanAmount, termMonths);
 }
 
-int CPlanTable::ScheduleRowCount(int termMonths) const
+int CPlanTable::ScheduleRowCount() const
 {
-    const int slots = SlotsOfTerm(termMonths);
-    int rows = 0;
-    while (rows < slots && m_payment[rows] != 0.0)
-        ++rows;
-    return rows;
+    return SlotsOfTerm(m_resultingTerm);
+}
+
+int CPlanTable::ScheduleRowCount(int /*termMonths*/) const
+{
+    return ScheduleRowCount();
+}
+
+int CPlanTable::ListSlotCount(int termMonths) const
+{
+    const int asked = SlotsOfTerm(termMonths);
+    const int rows = ScheduleRowCount();
+    return asked > rows ? asked : rows;
 }
 
 bool CPlanTable::HasFiniteFigures(int resultingTerm) const

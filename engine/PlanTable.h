@@ -20,6 +20,9 @@ inline constexpr std::int32_t PREPAY_LOWER_PAYMENT = 1;
 inline constexpr int METHOD_EQUAL_PRINCIPAL = 0;
 inline constexpr int METHOD_EQUAL_INSTALLMENT = 1;
 
+/// The refusal of a plan whose figures are not all finite.
+inline constexpr char PLAN_TOO_LARGE_TEXT[] = "数额过大，无法计算";
+
 /// The principal and interest parts of one monthly payment.
 struct CMonthParts {
     double principal;
@@ -82,14 +85,22 @@ public:
     }
 
     /// Equal-principal plan of the loan over the term with the bookings of the table; returns the
-    /// resulting term. A term of 0 or less writes nothing and is returned; a longer term than
-    /// MAX_PAYMENTS is cut to it.
+    /// resulting term, which the table also keeps (ResultingTerm). A term of 0 or less writes
+    /// nothing and is returned; a longer term than MAX_PAYMENTS is cut to it.
     ///
     /// A prepayment above 0 never pays more than is owed: where it reaches the balance left after
     /// its month's principal, it is cut to that balance, the balance becomes 0 and the plan ends
     /// with that month (where that balance is not above 0 the prepayment is cut to 0). The booking
     /// keeps the amount actually paid; a shortening booking whose months are worked out records
-    /// the months that were left after this one, months given by hand stay as given.
+    /// the months that were left after this one.
+    ///
+    /// Months given by hand (handling 0, months not 0, auto-adjust 0) never end a plan that still
+    /// owes, nor end it before their month k: where they would leave a term of k + 1 or less, the
+    /// term becomes k + 2 while a balance is left after the month's prepayment, otherwise k + 1,
+    /// and the booking records the months actually taken off. Where the month was the term's last
+    /// payment or nothing is owed after it, the plan ends with it: negative months lengthen no
+    /// plan that is repaid. So the resulting term is the number of computed payments, at least 1,
+    /// and the last of them leaves nothing owed.
     int ComputeEqualPrincipal(double loanAmount, int termMonths);
 
     /// Equal-installment plan, with the same interface and term rules as ComputeEqualPrincipal.
@@ -100,15 +111,29 @@ public:
     /// resulting term.
     int Calculate(double annualRate, int repayMethod, double loanAmount, int termMonths);
 
-    /// Rows the schedule list shows: the slots from 0 up to the first payment of exactly 0.0,
-    /// never more than the term's slots.
+    /// The term that the last schedule computation returned: the number of payments of the plan
+    /// the result columns hold (0 after Clear, the preparation, or a term of 0 or less).
+    int ResultingTerm() const { return m_resultingTerm; }
+
+    /// Rows the schedule list shows: one per payment of the plan, its resulting term (at most
+    /// MAX_PAYMENTS, 0 when nothing was computed).
+    int ScheduleRowCount() const;
+    /// The same row count for callers that pass the term asked for: every payment is shown
+    /// whatever that term, so the argument is not used.
     int ScheduleRowCount(int termMonths) const;
+
+    /// Slots the prepayment and rate lists show: every month of the asked term and of the plan
+    /// (a term lengthened by negative given months reaches past the asked one), at most
+    /// MAX_PAYMENTS.
+    int ListSlotCount(int termMonths) const;
 
     /// True when every figure of the first `resultingTerm` slots (payments, parts, running totals,
     /// remaining and prepayments) is finite; false where a loan too large for doubles overflowed.
     bool HasFiniteFigures(int resultingTerm) const;
 
 private:
+    int m_resultingTerm = 0;
+
     template <typename MonthParts>
     int ComputeSchedule(double loanAmount, int termMonths, MonthParts parts);
 };

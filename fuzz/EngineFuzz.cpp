@@ -86,20 +86,10 @@ bool IsInitialSlot(const Table& t, int k)
            t.m_autoAdjustAt[k] == 0 && SameBits(t.m_rate[k], 0.0) && !t.m_rateChangedAt[k] && ResultsCleared(t, k);
 }
 
-/// Rows of the schedule list for the term: slots from 0 on up to the first payment of exactly 0.
-int ScheduleRows(const Table& t, int termMonths)
-{
-    const int slots = Table::SlotsOfTerm(termMonths);
-    int rows = 0;
-    while (rows < slots && t.m_payment[rows] != 0.0)
-        ++rows;
-    return rows;
-}
-
 /// Every cell text that the three lists would show for the term fits its cell.
 void CheckListTexts(const Table& t, int termMonths)
 {
-    const int rows = ScheduleRows(t, termMonths);
+    const int rows = t.ScheduleRowCount();
     for (int k = 0; k < rows; ++k) {
         CheckCell(PaymentNumberText(k));
         for (double value : {t.m_principal[k], t.m_interest[k], t.m_payment[k], t.m_paidPrincipal[k],
@@ -107,7 +97,7 @@ void CheckListTexts(const Table& t, int termMonths)
             CheckCell(MoneyText(value));
         CheckCell(PrepayRemarkText(t.m_prepay[k], t.m_prepayModeAt[k]));
     }
-    for (int k = 0; k < Table::SlotsOfTerm(termMonths); ++k) {
+    for (int k = 0; k < t.ListSlotCount(termMonths); ++k) {
         CheckCell(MoneyText(t.m_rate[k]));
         CheckCell(MoneyText(t.m_prepay[k]));
         CheckCell(PrepayModeText(t.m_prepayModeAt[k]));
@@ -209,7 +199,11 @@ int Calculate(Table& t, CFuzzBytes& in)
     }
     CheckSlot360(t);
 
-    FUZZ_CHECK(ScheduleRows(t, term) <= slots);
+    // A plan of a term of at least 1 has at least one payment, and the list shows each of them.
+    if (term > 0)
+        FUZZ_CHECK(resultingTerm >= 1 && t.ScheduleRowCount() == resultingTerm);
+    else
+        FUZZ_CHECK(t.ScheduleRowCount() == 0);
     CheckPrincipalSum(t, loan, term, equalPrincipal);
     return term;
 }

@@ -19,7 +19,7 @@ CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns, static
 
 void CInterestRatInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
-    const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
+    const int slotCount = plan.ListSlotCount(termMonths);
     for (int k = 0; k < slotCount; ++k) {
         const int row = m_list.InsertItem(k, cell::PaymentNumber(k));
         m_list.SetItemText(row, 1, cell::Money(plan.m_rate[k]));

@@ -22,7 +22,7 @@ CPayBeforeLastDayInfo::CPayBeforeLastDayInfo()
 
 void CPayBeforeLastDayInfo::AddRows(const CPlanTable& plan, int termMonths)
 {
-    const int slotCount = CPlanTable::SlotsOfTerm(termMonths);
+    const int slotCount = plan.ListSlotCount(termMonths);
     for (int k = 0; k < slotCount; ++k) {
         if (plan.m_prepayModeAt[k] == PREPAY_NONE)
             continue;

@@ -36,9 +36,9 @@ void CRepayInfo::FillList(const CPlanTable& plan, int termMonths, const CLocalDa
     CResultPage::FillList(plan, termMonths);
 }
 
-void CRepayInfo::AddRows(const CPlanTable& plan, int termMonths)
+void CRepayInfo::AddRows(const CPlanTable& plan, int /*termMonths: every payment is listed*/)
 {
-    const int rows = plan.ScheduleRowCount(termMonths);
+    const int rows = plan.ScheduleRowCount();
     for (int k = 0; k < rows; ++k) {
         const int row = m_list.InsertItem(k, cell::PaymentNumber(k));
         m_list.SetItemText(row, 1, cell::Money(plan.m_principal[k]));

@@ -67,10 +67,10 @@ QString Q(const std::string& text)
 }
 
 /// The rows that each list must show for a plan and a term, from the engine's cell texts.
-std::vector<QStringList> ScheduleRows(const CPlanTable& p, int term)
+std::vector<QStringList> ScheduleRows(const CPlanTable& p)
 {
     std::vector<QStringList> rows;
-    for (int k = 0; k < CPlanTable::SlotsOfTerm(term) && p.m_payment[k] != 0.0; ++k)
+    for (int k = 0; k < p.ScheduleRowCount(); ++k)
         rows.push_back({Q(PaymentNumberText(k)), Q(MoneyText(p.m_principal[k])), Q(MoneyText(p.m_interest[k])),
                         Q(MoneyText(p.m_payment[k])), Q(MoneyText(p.m_paidPrincipal[k])),
                         Q(MoneyText(p.m_paidInterest[k])), Q(MoneyText(p.m_paidTotal[k])),
@@ -81,7 +81,7 @@ std::vector<QStringList> ScheduleRows(const CPlanTable& p, int term)
 std::vector<QStringList> PrepayRows(const CPlanTable& p, int term)
 {
     std::vector<QStringList> rows;
-    for (int k = 0; k < CPlanTable::SlotsOfTerm(term); ++k) {
+    for (int k = 0; k < p.ListSlotCount(term); ++k) {
         if (p.m_prepayModeAt[k] != PREPAY_NONE)
             rows.push_back({Q(PaymentNumberText(k)), Q(MoneyText(p.m_prepay[k])), Q(PrepayModeText(p.m_prepayModeAt[k])),
                             Q(MonthsText(p.m_reduceMonthsAt[k]))});
@@ -92,7 +92,7 @@ std::vector<QStringList> PrepayRows(const CPlanTable& p, int term)
 std::vector<QStringList> RateRows(const CPlanTable& p, int term)
 {
     std::vector<QStringList> rows;
-    for (int k = 0; k < CPlanTable::SlotsOfTerm(term); ++k)
+    for (int k = 0; k < p.ListSlotCount(term); ++k)
         rows.push_back({Q(PaymentNumberText(k)), Q(MoneyText(p.m_rate[k]))});
     return rows;
 }
@@ -180,7 +180,7 @@ public:
             return Fail("the plan table differs from what the engine gives for this command");
         const int term = m_dlg.m_termMonths;
         if (!CheckList(m_dlg.m_resultSheet.m_repayPage.m_list, refreshed & kSchedule, m_scheduleWatch, scheduleBefore,
-                       ScheduleRows(m_dlg.Plan(), term), "schedule"))
+                       ScheduleRows(m_dlg.Plan()), "schedule"))
             return false;
         if (!CheckList(m_dlg.m_resultSheet.m_prepayPage.m_list, refreshed & kPrepay, m_prepayWatch, prepayBefore,
                        PrepayRows(m_dlg.Plan(), term), "prepayment"))

@@ -87,7 +87,7 @@ TEST_P(SlotOfDateTable, GivesTheSlotOfTheFollowingPayment)
 }
 
 // First payment on 15 March 2024 unless the name says otherwise; slots worked out by hand from
-// 12 × (Y − Yf) + (M − Mf) + (D ≥ Df).
+// 12 × (Y − Yf) + (M − Mf) + (D ≥ the month's payment day: Df, or the month's length where shorter).
 const SlotCase kSlotCases[] = {
     {"DayBeforeFirstPayment", Ymd(2024, 3, 14), Ymd(2024, 3, 15), 0},
     {"OnFirstPayment", Ymd(2024, 3, 15), Ymd(2024, 3, 15), 1},
@@ -99,11 +99,25 @@ const SlotCase kSlotCases[] = {
     {"LastSlotOfTable", Ymd(2054, 2, 15), Ymd(2024, 3, 15), 360},
     {"BeyondTable", Ymd(2054, 3, 15), Ymd(2024, 3, 15), 361},
     {"FarBeyondTable", Ymd(2124, 3, 14), Ymd(2024, 3, 15), 1200},
-    // The days are compared as plain numbers: a first payment on the 31st is "reached" in a short
-    // month only on a later month's 31st.
-    {"Day31FirstFebruaryEnd", Ymd(2024, 2, 29), Ymd(2024, 1, 31), 1},
+    // A payment day that the month lacks falls on the month's last day: a date on that last day
+    // has passed the month's payment (it belongs with the next one), the day before has not.
+    {"Day31FirstLeapFebruaryEnd", Ymd(2024, 2, 29), Ymd(2024, 1, 31), 2},
+    {"Day31FirstLeapFebruary28", Ymd(2024, 2, 28), Ymd(2024, 1, 31), 1},
+    {"Day31FirstCommonFebruaryEnd", Ymd(2023, 2, 28), Ymd(2023, 1, 31), 2},
+    {"Day31FirstCommonFebruary27", Ymd(2023, 2, 27), Ymd(2023, 1, 31), 1},
+    {"Day31FirstMarch30", Ymd(2024, 3, 30), Ymd(2024, 1, 31), 2},
     {"Day31FirstMarch31", Ymd(2024, 3, 31), Ymd(2024, 1, 31), 3},
-    {"Day31FirstApril30", Ymd(2024, 4, 30), Ymd(2024, 1, 31), 3},
+    {"Day31FirstApril29", Ymd(2024, 4, 29), Ymd(2024, 1, 31), 3},
+    {"Day31FirstApril30", Ymd(2024, 4, 30), Ymd(2024, 1, 31), 4},
+    {"Day30FirstLeapFebruaryEnd", Ymd(2024, 2, 29), Ymd(2024, 1, 30), 2},
+    {"Day30FirstCommonFebruaryEnd", Ymd(2025, 2, 28), Ymd(2024, 1, 30), 14},
+    {"Day30FirstApril30", Ymd(2024, 4, 30), Ymd(2024, 1, 30), 4},
+    {"Day29FirstLeapFebruary28", Ymd(2024, 2, 28), Ymd(2024, 1, 29), 1},
+    {"Day29FirstCommonFebruaryEnd", Ymd(2025, 2, 28), Ymd(2024, 1, 29), 14},
+    // Every month has day 28: nothing changes.
+    {"Day28FirstFebruary27", Ymd(2023, 2, 27), Ymd(2023, 1, 28), 1},
+    {"Day28FirstFebruary28", Ymd(2023, 2, 28), Ymd(2023, 1, 28), 2},
+    {"Day15FirstLeapFebruaryEnd", Ymd(2024, 2, 29), Ymd(2024, 1, 15), 2},
     {"YearTurn", Ymd(2025, 1, 1), Ymd(2024, 12, 1), 2},
     {"YearTurnBeforeDay", Ymd(2025, 1, 9), Ymd(2024, 12, 10), 1},
     // A date that could not be broken down counts as 0-0-0.
@@ -145,23 +159,32 @@ TEST_P(LastPayDateTable, GivesTheDateOfPaymentCount)
 }
 
 // Dates worked out by hand: month Mf + count − 1 carried into years, a day past the month's end
-// carried into the next month (Gregorian leap years).
+// cut to the month's last day (Gregorian leap years).
 const LastDateCase kLastDateCases[] = {
     {"OnePayment", Ymd(2024, 3, 15), 1, "2024-03-15"},
     {"TwelvePayments", Ymd(2024, 3, 15), 12, "2025-02-15"},
     {"FullTable", Ymd(2024, 3, 15), 360, "2054-02-15"},
     {"ZeroPayments", Ymd(2024, 3, 15), 0, "2024-02-15"},
     {"NegativeCount", Ymd(2024, 3, 15), -8, "2023-06-15"},
-    {"Jan31LeapFebruary", Ymd(2024, 1, 31), 2, "2024-03-02"},
-    {"Jan31CommonFebruary", Ymd(2023, 1, 31), 2, "2023-03-03"},
-    {"Jan31April", Ymd(2024, 1, 31), 4, "2024-05-01"},
-    {"Feb29NextYear", Ymd(2024, 2, 29), 13, "2025-03-01"},
-    {"Jan30LeapFebruary", Ymd(2024, 1, 30), 2, "2024-03-01"},
+    {"Jan31LeapFebruary", Ymd(2024, 1, 31), 2, "2024-02-29"},
+    {"Jan31CommonFebruary", Ymd(2023, 1, 31), 2, "2023-02-28"},
+    {"Jan31March", Ymd(2024, 1, 31), 3, "2024-03-31"},
+    {"Jan31April", Ymd(2024, 1, 31), 4, "2024-04-30"},
+    {"Jan31FourteenPayments", Ymd(2027, 1, 31), 14, "2028-02-29"},
+    {"Jan31BackToLeapFebruary", Ymd(2024, 3, 31), 0, "2024-02-29"},
+    {"Feb29NextYear", Ymd(2024, 2, 29), 13, "2025-02-28"},
+    {"Feb29NextMonth", Ymd(2024, 2, 29), 2, "2024-03-29"},
+    {"Jan30LeapFebruary", Ymd(2024, 1, 30), 2, "2024-02-29"},
+    {"Jan30CommonFebruary", Ymd(2025, 1, 30), 2, "2025-02-28"},
+    {"Jan30March", Ymd(2025, 1, 30), 3, "2025-03-30"},
     {"Jan29LeapFebruary", Ymd(2024, 1, 29), 2, "2024-02-29"},
-    {"Century1900IsCommon", Ymd(1900, 1, 29), 2, "1900-03-01"},
+    {"Jan29CommonFebruary", Ymd(2025, 1, 29), 2, "2025-02-28"},
+    {"Jan28CommonFebruary", Ymd(2025, 1, 28), 2, "2025-02-28"},
+    {"Mar31April", Ymd(2025, 3, 31), 2, "2025-04-30"},
+    {"Century1900IsCommon", Ymd(1900, 1, 29), 2, "1900-02-28"},
     {"Century2000IsLeap", Ymd(2000, 1, 29), 2, "2000-02-29"},
-    {"Century2100IsCommon", Ymd(2100, 1, 31), 2, "2100-03-03"},
-    {"Dec31ToApril", Ymd(2024, 12, 31), 5, "2025-05-01"},
+    {"Century2100IsCommon", Ymd(2100, 1, 31), 2, "2100-02-28"},
+    {"Dec31ToApril", Ymd(2024, 12, 31), 5, "2025-04-30"},
     {"JanuaryBackOneYear", Ymd(2024, 1, 15), -11, "2023-01-15"},
     {"JanuaryBackTwelve", Ymd(2024, 1, 15), -12, "2022-12-15"},
     {"JanuaryZero", Ymd(2024, 1, 15), 0, "2023-12-15"},
@@ -181,12 +204,13 @@ const LastDateCase kLastDateCases[] = {
 INSTANTIATE_TEST_SUITE_P(PaymentCalendar, LastPayDateTable, ::testing::ValuesIn(kLastDateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Calendar fields no point in time has: written as they are, as "%02d" writes them.
+// Calendar fields no point in time has: a day below 1 is written as it is, as "%02d" writes it; a
+// day past the month's end is cut to it like any other.
 TEST(PaymentCalendarLastPayDate, DaysNoTimeHasAreWrittenAsTheyAre)
 {
     EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, -7), 1), "2024-03--7");
     EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, INT_MIN), 1), "2024-03--2147483648");
-    EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, 100), 1), "2024-04-69");
+    EXPECT_EQ(ComputeLastPayDate(Ymd(2024, 3, 100), 1), "2024-03-31");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,10 +286,10 @@ TEST_P(LastPayDateOfTimeTable, UsesTheLocalCalendar)
 const ZoneLastDateCase kZoneLastDateCases[] = {
     // 2024-03-15 00:00 Shanghai (2024-03-14 16:00 UTC).
     {"ShanghaiMidnight", "Asia/Shanghai", Utc(2024, 3, 14, 16), 12, "2025-02-15"},
-    // 2024-01-31 00:10 Shanghai (2024-01-30 16:10 UTC): 31 January, so February 31 is 2 March.
-    {"ShanghaiJan31", "Asia/Shanghai", Utc(2024, 1, 30, 16, 10), 2, "2024-03-02"},
-    // 2024-01-31 22:00 New York (2024-02-01 03:00 UTC).
-    {"NewYorkJan31Evening", "America/New_York", Utc(2024, 2, 1, 3), 2, "2024-03-02"},
+    // 2024-01-31 00:10 Shanghai (2024-01-30 16:10 UTC, whose day 30 would give 2024-03-30).
+    {"ShanghaiJan31", "Asia/Shanghai", Utc(2024, 1, 30, 16, 10), 3, "2024-03-31"},
+    // 2024-01-31 22:00 New York (2024-02-01 03:00 UTC, which would give 2024-04-01).
+    {"NewYorkJan31Evening", "America/New_York", Utc(2024, 2, 1, 3), 3, "2024-03-31"},
     // 2023-12-31 23:59:59 New York (2024-01-01 04:59:59 UTC).
     {"NewYorkNewYearsEve", "America/New_York", Utc(2024, 1, 1, 4, 59, 59), 1, "2023-12-31"},
 };

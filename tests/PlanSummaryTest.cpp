@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -196,6 +197,11 @@ TEST_P(PlanSummaryFigures, MatchReferenceFigures)
     EXPECT_EQ(s.paymentLast, plan->table.m_payment[last]);
     EXPECT_EQ(s.totals.totalInterest, plan->table.m_paidInterest[last]);
     EXPECT_EQ(s.totals.totalPaid, plan->table.m_paidTotal[last]);
+    EXPECT_EQ(s.totals.totalPrincipal, plan->table.m_paidPrincipal[last]);
+    // Every plan repays exactly its loan, the prepayments included.
+    EXPECT_NEAR(s.totals.totalPrincipal, c.inputs.loanAmount, tol);
+    EXPECT_NEAR(s.otherMethod.totalPrincipal, c.inputs.loanAmount, tol);
+    EXPECT_TRUE(HasFiniteFigures(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryFigures, ::testing::ValuesIn(SummaryCases()),
@@ -283,6 +289,129 @@ const TermCase kTermCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryOddTerm, ::testing::ValuesIn(kTermCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The other handling of the prepayments
+
+struct OtherHandlingCase {
+    const char* name;
+    const char* source;  ///< where the expected figures come from
+    CPlanInputs inputs;
+    std::vector<Prepay> prepays;
+    double totalInterest, totalPaid;
+    int payments;
+    double paymentLast;
+};
+
+void PrintTo(const OtherHandlingCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<OtherHandlingCase>& OtherHandlingCases()
+{
+    static const std::vector<OtherHandlingCase> cases = {
+        {"PrincipalShortenedBecomesLowered",
+         "by hand: 120 over 12 months at 6 %, 30 with payment 3; lowered, 60 is spread over the 9 "
+         "months left: interest 1.65 + 0.005 × 60 × 45 / 9 = 3.15, last payment 60 / 9 × 1.005 = 6.70",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 30, PREPAY_SHORTEN_TERM, 0, 1}}, 3.15, 123.15, 12, 6.7},
+        {"PrincipalGivenMonthsAreDroppedWhenLowered",
+         "the same by hand: the 5 months given go with the shortening",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 30, PREPAY_SHORTEN_TERM, 5, 0}}, 3.15, 123.15, 12, 6.7},
+        {"PrincipalLoweredBecomesShortenedWithWorkedOutMonths",
+         "by hand: the search adds 10, 20, 30 and stops at equality, 2 months off; 60 over 7 months: "
+         "interest 1.65 + 0.005 × 60 / 7 × 28 = 2.85, last payment 60 / 7 × 1.005",
+         Inputs(120, 12, 6, METHOD_EQUAL_PRINCIPAL), {{2, 30, PREPAY_LOWER_PAYMENT, 0, 0}}, 2.85, 122.85, 10,
+         60.0 / 7 * 1.005},
+        {"InstallmentShortenedBecomesLowered",
+         "closed formula: PMT(0.5 %, 12, -100) = 8.606643 four times, 20 prepaid, then PMT over the 8 "
+         "months left = 6.050066; interest 4 × 8.606643 + 20 + 8 × 6.050066 − 100 = 2.827097",
+         Inputs(100, 12, 6, METHOD_EQUAL_INSTALLMENT), {{3, 20, PREPAY_SHORTEN_TERM, 0, 1}}, 2.827097, 102.827097,
+         12, 6.050066},
+        {"InstallmentLoweredBecomesShortenedWithWorkedOutMonths",
+         "closed formula: the search takes 2 months off (8.2700 + 8.3113 < 20), then PMT over the 6 "
+         "months left = 8.026854; interest 4 × 8.606643 + 20 + 6 × 8.026854 − 100 = 2.587696",
+         Inputs(100, 12, 6, METHOD_EQUAL_INSTALLMENT), {{3, 20, PREPAY_LOWER_PAYMENT, 0, 0}}, 2.587696, 102.587696,
+         10, 8.026854},
+        {"InstallmentNoHandlingStaysAsItIs",
+         "closed formula: 20 repaid with payment 4 and nothing else changed lowers the payment as "
+         "well, so the plan is its own other handling: 2.827097 over 12 payments",
+         Inputs(100, 12, 6, METHOD_EQUAL_INSTALLMENT), {{3, 20, PREPAY_NONE, 0, 0}}, 2.827097, 102.827097, 12,
+         6.050066},
+    };
+    return cases;
+}
+
+class PlanSummaryOtherHandling : public ::testing::TestWithParam<OtherHandlingCase> {};
+
+TEST_P(PlanSummaryOtherHandling, MatchesHandWorkedFigures)
+{
+    const OtherHandlingCase& c = GetParam();
+    SCOPED_TRACE(c.source);
+    const auto plan = Calculate(c.inputs, c.prepays, {});
+    const auto before = std::make_unique<CPlanTable>(plan->table);
+    const COtherHandling other = SummarizeOtherHandling(plan->table, c.inputs);
+    EXPECT_EQ(std::memcmp(before.get(), &plan->table, sizeof(CPlanTable)), 0) << "the table is not changed";
+    EXPECT_NEAR(other.totals.totalInterest, c.totalInterest, 1e-6);
+    EXPECT_NEAR(other.totals.totalPaid, c.totalPaid, 1e-6);
+    EXPECT_NEAR(other.totals.totalPrincipal, c.inputs.loanAmount, 1e-9);
+    EXPECT_EQ(other.totals.payments, c.payments);
+    EXPECT_NEAR(other.paymentLast, c.paymentLast, 1e-6);
+
+    // The summary carries the same figures, bit for bit.
+    const CPlanSummary s = SummarizePlan(plan->table, c.inputs, plan->resultingTerm);
+    EXPECT_EQ(s.otherHandling.totals.totalInterest, other.totals.totalInterest);
+    EXPECT_EQ(s.otherHandling.totals.totalPaid, other.totals.totalPaid);
+    EXPECT_EQ(s.otherHandling.totals.payments, other.totals.payments);
+    EXPECT_EQ(s.otherHandling.paymentLast, other.paymentLast);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanSummary, PlanSummaryOtherHandling, ::testing::ValuesIn(OtherHandlingCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanSummary, OtherHandlingOfTheOtherHandlingIsThePlan)
+{
+    // Handling each booking the other way twice gives the plan back, where the months of the
+    // shortening bookings are worked out: 1,000,000 over 360 months at 4.9 % with two bookings.
+    const CPlanInputs inputs = Inputs(1000000, 360, 4.9, METHOD_EQUAL_INSTALLMENT);
+    const std::vector<Prepay> prepays = {{30, 150000, PREPAY_SHORTEN_TERM, 0, 1}, {80, 50000, PREPAY_LOWER_PAYMENT, 0, 0}};
+    const auto plan = Calculate(inputs, prepays, {});
+    const auto swapped = Calculate(inputs, {{30, 150000, PREPAY_LOWER_PAYMENT, 0, 0}, {80, 50000, PREPAY_SHORTEN_TERM, 0, 1}}, {});
+    const COtherHandling other = SummarizeOtherHandling(swapped->table, inputs);
+    EXPECT_EQ(other.totals.payments, plan->resultingTerm);
+    EXPECT_EQ(other.totals.totalInterest, plan->table.m_paidInterest[plan->resultingTerm - 1]);
+    EXPECT_EQ(other.paymentLast, plan->table.m_payment[plan->resultingTerm - 1]);
+    // Without a prepayment the other handling is the plan itself.
+    const auto plain = Calculate(inputs, {}, {});
+    const COtherHandling same = SummarizeOtherHandling(plain->table, inputs);
+    EXPECT_EQ(same.totals.payments, 360);
+    EXPECT_EQ(same.totals.totalInterest, plain->table.m_paidInterest[359]);
+}
+
+TEST(PlanSummary, FiguresThatOverflowAreNotFinite)
+{
+    // 6 % of 1e308 overflows each month's interest, so the totals and what is saved do too.
+    const CPlanInputs inputs = Inputs(1e308, 12, 6, METHOD_EQUAL_PRINCIPAL);
+    const auto plan = Calculate(inputs, {}, {});
+    EXPECT_FALSE(plan->table.HasFiniteFigures(plan->resultingTerm));
+    EXPECT_FALSE(HasFiniteFigures(SummarizePlan(plan->table, inputs, plan->resultingTerm)));
+    // Each figure alone makes the summary not finite.
+    const CPlanInputs fine = Inputs(1000, 12, 6, METHOD_EQUAL_PRINCIPAL);
+    const auto finePlan = Calculate(fine, {}, {});
+    const CPlanSummary finite = SummarizePlan(finePlan->table, fine, finePlan->resultingTerm);
+    ASSERT_TRUE(HasFiniteFigures(finite));
+    for (double CPlanSummary::*figure : {&CPlanSummary::paymentFirst, &CPlanSummary::paymentLast,
+                                         &CPlanSummary::monthlyDecrease, &CPlanSummary::interestSaved}) {
+        CPlanSummary broken = finite;
+        broken.*figure = std::numeric_limits<double>::infinity();
+        EXPECT_FALSE(HasFiniteFigures(broken));
+    }
+    for (CPlanTotals CPlanSummary::*totals : {&CPlanSummary::totals, &CPlanSummary::otherMethod}) {
+        for (double CPlanTotals::*figure :
+             {&CPlanTotals::totalPrincipal, &CPlanTotals::totalInterest, &CPlanTotals::totalPaid}) {
+            CPlanSummary broken = finite;
+            (broken.*totals).*figure = std::numeric_limits<double>::quiet_NaN();
+            EXPECT_FALSE(HasFiniteFigures(broken));
+        }
+    }
+}
 
 TEST(PlanSummary, TermOfZeroAskedForGivesNoPaymentsAnywhere)
 {

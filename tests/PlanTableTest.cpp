@@ -109,7 +109,8 @@ int EqualPrincipal(CPlanTable& t, double loan, int termMonths)
         if (t.m_prepay[k] > 0 && t.m_prepay[k] >= A1) {
             if (A1 > 0) {
                 t.m_prepay[k] = A1;
-                if (t.m_prepayModeAt[k] == 0 && (t.m_reduceMonthsAt[k] == 0 || t.m_autoAdjustAt[k] != 0))
+                if (t.m_prepayModeAt[k] == 0 && (t.m_reduceMonthsAt[k] == 0 || t.m_autoAdjustAt[k] != 0 ||
+                                                     Bounded(N - t.m_reduceMonthsAt[k]) <= k + 1))
                     t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 1));
                 t.m_paidPrincipal[k] = (t.m_prepay[k] + t.m_principal[k]) + t.m_paidPrincipal[k];
                 t.m_paidInterest[k] = t.m_paidInterest[k] + t.m_interest[k];
@@ -122,7 +123,18 @@ int EqualPrincipal(CPlanTable& t, double loan, int termMonths)
         }
         if (t.m_prepayModeAt[k] == 0) {
             if (t.m_reduceMonthsAt[k] != 0 && t.m_autoAdjustAt[k] == 0) {
-                N = Bounded(N - t.m_reduceMonthsAt[k]);
+                // Given months: never before this month, never while something is owed after it.
+                const std::int64_t asked = Bounded(N - t.m_reduceMonthsAt[k]);
+                if (!(k + 1 < N) || !(A1 - t.m_prepay[k] > 0)) {
+                    if (asked <= k + 1)
+                        t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 1));
+                    N = k + 1;
+                } else if (asked <= k + 1) {
+                    t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 2));
+                    N = k + 2;
+                } else {
+                    N = asked;
+                }
             } else {
                 const double p = t.m_prepay[k];
                 double s = 0.0;
@@ -168,7 +180,8 @@ int EqualInstallment(CPlanTable& t, double loan, int termMonths)
         if (t.m_prepay[i] > 0 && t.m_prepay[i] >= B0) {
             if (B0 > 0) {
                 t.m_prepay[i] = B0;
-                if (t.m_prepayModeAt[i] == 0 && (t.m_reduceMonthsAt[i] == 0 || t.m_autoAdjustAt[i] != 0))
+                if (t.m_prepayModeAt[i] == 0 && (t.m_reduceMonthsAt[i] == 0 || t.m_autoAdjustAt[i] != 0 ||
+                                                     Bounded(T - t.m_reduceMonthsAt[i]) <= i + 1))
                     t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 1));
                 t.m_paidPrincipal[i] = (t.m_prepay[i] + t.m_principal[i]) + t.m_paidPrincipal[i];
                 t.m_paidInterest[i] = t.m_paidInterest[i] + t.m_interest[i];
@@ -181,7 +194,17 @@ int EqualInstallment(CPlanTable& t, double loan, int termMonths)
         }
         if (t.m_prepayModeAt[i] == 0) {
             if (t.m_reduceMonthsAt[i] != 0 && t.m_autoAdjustAt[i] == 0) {
-                T = Bounded(T - t.m_reduceMonthsAt[i]);
+                const std::int64_t asked = Bounded(T - t.m_reduceMonthsAt[i]);
+                if (!(i + 1 < T) || !(B0 - t.m_prepay[i] > 0)) {
+                    if (asked <= i + 1)
+                        t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 1));
+                    T = i + 1;
+                } else if (asked <= i + 1) {
+                    t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 2));
+                    T = i + 2;
+                } else {
+                    T = asked;
+                }
             } else {
                 double S = 0;
                 std::int32_t M = 0;
@@ -705,17 +728,43 @@ TEST(PlanTableEqualPrincipal, WholeBalancePrepaidEndsThePlanWithThatMonth)
     EXPECT_EQ(o.table.m_paidPrincipal[1], 12.0);  // carried on
 }
 
-TEST(PlanTableEqualPrincipal, GivenMonthsLargerThanTheTermEndThePlan)
+TEST(PlanTableEqualPrincipal, GivenMonthsPastTheEndKeepOnePaymentForWhatIsOwed)
 {
+    // 20 months given at slot 5 of 12 would end the plan there with 6 still owed: one more payment
+    // (slot 6) repays it, and the booking records the 5 months actually taken off (12 − 7).
     CPlanTable bookings;
     Book(bookings, 5, 0.0, PREPAY_SHORTEN_TERM, 20, 0);
     const Outcome o = Calculate(Method::EqualPrincipal, bookings, 0.0, 12.0, 12);
-    EXPECT_EQ(o.term, -8);
+    EXPECT_EQ(o.term, 7);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(o.table.m_payment[k], 1.0) << k;
-    EXPECT_EQ(o.table.m_payment[6], 0.0);
-    EXPECT_EQ(o.table.m_paidPrincipal[6], 6.0);
-    EXPECT_EQ(o.table.m_reduceMonthsAt[5], 20);  // given months are not written
+    EXPECT_EQ(o.table.m_payment[6], 6.0);
+    EXPECT_EQ(o.table.m_remaining[6], 0.0);
+    EXPECT_EQ(o.table.m_paidPrincipal[6], 12.0);
+    EXPECT_EQ(o.table.m_reduceMonthsAt[5], 5);
+    EXPECT_EQ(o.table.ScheduleRowCount(), 7);
+}
+
+TEST(PlanTableEqualPrincipal, GivenMonthsThatEndThePlanExactlyAtTheirMonthStillOweNothing)
+{
+    // 6 months at slot 5 leave a term of 6 (= k + 1) while 6 is owed: the term becomes 7 (k + 2).
+    // A prepayment that pays off what is owed instead ends the plan at k + 1 and records the 6
+    // months left after it.
+    CPlanTable bookings;
+    Book(bookings, 5, 0.0, PREPAY_SHORTEN_TERM, 6, 0);
+    Outcome o = Calculate(Method::EqualPrincipal, bookings, 0.0, 12.0, 12);
+    EXPECT_EQ(o.term, 7);
+    EXPECT_EQ(o.table.m_reduceMonthsAt[5], 5);
+    Book(bookings, 5, 6.0, PREPAY_SHORTEN_TERM, 6, 0);
+    o = Calculate(Method::EqualPrincipal, bookings, 0.0, 12.0, 12);
+    EXPECT_EQ(o.term, 6);
+    EXPECT_EQ(o.table.m_remaining[5], 0.0);
+    EXPECT_EQ(o.table.m_reduceMonthsAt[5], 6);
+    // Given months that leave a term past the booking's month are taken as given.
+    Book(bookings, 5, 0.0, PREPAY_SHORTEN_TERM, 4, 0);
+    o = Calculate(Method::EqualPrincipal, bookings, 0.0, 12.0, 12);
+    EXPECT_EQ(o.term, 8);
+    EXPECT_EQ(o.table.m_reduceMonthsAt[5], 4);
 }
 
 TEST(PlanTableEqualPrincipal, LowerPaymentSpreadsTheSmallerBalance)
@@ -877,16 +926,35 @@ TEST(PlanTableEqualInstallment, PrepaymentAtTheLastSlotIsCutToTheResidue)
     EXPECT_LT(std::fabs(o.table.m_remaining[11]), 1e-9);
 }
 
-TEST(PlanTableEqualInstallment, GivenMonthsPastTheEndGiveANegativeTerm)
+TEST(PlanTableEqualInstallment, GivenMonthsPastTheEndKeepOnePaymentForWhatIsOwed)
 {
+    // 50 months at slot 3 of 12: slot 4 becomes the last payment and repays what slot 3 left.
     CPlanTable bookings;
     Book(bookings, 3, 0.0, PREPAY_SHORTEN_TERM, 50, 0);
     const Outcome o = Calculate(Method::EqualInstallment, bookings, 6.0, 100.0, 12);
-    EXPECT_EQ(o.term, -38);
-    EXPECT_NE(o.table.m_payment[3], 0.0);
-    EXPECT_EQ(o.table.m_payment[4], 0.0);
-    EXPECT_EQ(o.table.m_reduceMonthsAt[3], 50);
-    EXPECT_TRUE(SameBits(o.table.m_paidTotal[4], o.table.m_paidTotal[3]));
+    EXPECT_EQ(o.term, 5);
+    EXPECT_EQ(o.table.m_reduceMonthsAt[3], 7);
+    // One payment left: its principal is what was owed, up to a residue of the arithmetic.
+    EXPECT_NEAR(o.table.m_principal[4], o.table.m_remaining[3], 1e-9);
+    EXPECT_NEAR(o.table.m_remaining[4], 0.0, 1e-9);
+    EXPECT_NEAR(o.table.m_paidPrincipal[4], 100.0, 1e-9);
+    EXPECT_EQ(o.table.m_payment[5], 0.0);
+}
+
+TEST(PlanTableEqualInstallment, NegativeMonthsAtTheLastPaymentLengthenNothing)
+{
+    // The last payment's principal is all that was owed: months given there (to lengthen or to
+    // shorten) leave the term as it is. A prepayment there is cut to what the arithmetic left.
+    for (const std::int32_t months : {-400, -1, 1, 30}) {
+        CPlanTable bookings;
+        Book(bookings, 11, 5.0, PREPAY_SHORTEN_TERM, months, 0);
+        const Outcome o = Calculate(Method::EqualInstallment, bookings, 6.0, 100.0, 12);
+        EXPECT_EQ(o.term, 12) << months;
+        EXPECT_EQ(o.table.m_reduceMonthsAt[11], months < 0 ? months : 0) << months;
+        EXPECT_LT(std::fabs(o.table.m_remaining[11]), 1e-12) << months;
+        EXPECT_GE(o.table.m_prepay[11], 0.0) << months;
+        EXPECT_LT(o.table.m_prepay[11], 1e-12) << months;
+    }
 }
 
 TEST(PlanTableEqualInstallment, PrepaymentExactlyEqualToThreePartsCountsTwo)
@@ -986,22 +1054,38 @@ TEST(PlanTableCalculate, PreparesThenComputesByTheMethodCode)
     }
 }
 
-TEST(PlanTableCalculate, ScheduleRowsEndAtTheFirstPaymentOfZeroOrTheTerm)
+TEST(PlanTableCalculate, ScheduleRowsAreTheResultingTermAndListsCoverAskedTermAndPlan)
 {
     CPlanTable t;
-    EXPECT_EQ(t.ScheduleRowCount(12), 0);
+    EXPECT_EQ(t.ScheduleRowCount(), 0);
+    EXPECT_EQ(t.ListSlotCount(12), 12);
     t.Calculate(6.0, METHOD_EQUAL_PRINCIPAL, 120.0, 12);
-    EXPECT_EQ(t.ScheduleRowCount(12), 12);
-    EXPECT_EQ(t.ScheduleRowCount(5), 5) << "never more rows than the term's slots";
-    EXPECT_EQ(t.ScheduleRowCount(-3), 0);
-    // A plan ended early by a prepayment that pays off what is owed lists its months only.
+    EXPECT_EQ(t.ResultingTerm(), 12);
+    EXPECT_EQ(t.ScheduleRowCount(), 12);
+    EXPECT_EQ(t.ScheduleRowCount(5), 12) << "every payment is listed whatever term is passed";
+    EXPECT_EQ(t.ListSlotCount(5), 12);
+    EXPECT_EQ(t.ListSlotCount(-3), 12);
+    // A plan ended early by a prepayment that pays off what is owed lists its months only; the
+    // prepayment and rate lists still cover the asked term.
     t.BookPrepayment(3, 1000.0, PREPAY_NONE, 0, 0);
     EXPECT_EQ(t.Calculate(6.0, METHOD_EQUAL_PRINCIPAL, 120.0, 12), 4);
-    EXPECT_EQ(t.ScheduleRowCount(12), 4);
-    // A full table stops at slot 359 whatever the term says.
+    EXPECT_EQ(t.ScheduleRowCount(), 4);
+    EXPECT_EQ(t.ListSlotCount(12), 12);
+    // A term lengthened by negative months lists its later months, a payment each.
+    t.BookPrepayment(3, 0.0, PREPAY_SHORTEN_TERM, -5, 0);
+    EXPECT_EQ(t.Calculate(6.0, METHOD_EQUAL_PRINCIPAL, 120.0, 12), 17);
+    EXPECT_EQ(t.ScheduleRowCount(), 17);
+    EXPECT_EQ(t.ListSlotCount(12), 17);
+    EXPECT_NE(t.m_payment[16], 0.0);
+    // A full table stops at slot 359; the preparation and Clear forget the plan.
     t.Clear();
-    t.Calculate(4.9, METHOD_EQUAL_INSTALLMENT, 1000000.0, 360);
-    EXPECT_EQ(t.ScheduleRowCount(400), MAX_PAYMENTS);
+    t.Calculate(4.9, METHOD_EQUAL_INSTALLMENT, 1000000.0, 400);
+    EXPECT_EQ(t.ScheduleRowCount(), MAX_PAYMENTS);
+    EXPECT_EQ(t.ListSlotCount(400), MAX_PAYMENTS);
+    t.PrepareCalculation(4.9);
+    EXPECT_EQ(t.ScheduleRowCount(), 0);
+    EXPECT_EQ(t.ComputeEqualPrincipal(100.0, -3), -3);
+    EXPECT_EQ(t.ScheduleRowCount(), 0);
 }
 
 TEST(PlanTablePublished, MillionOver360MonthsAt4Point9Percent)
@@ -1121,8 +1205,12 @@ TEST_P(PlanTableBothMethods, NegativeGivenMonthsLengthenTheTermUpTo360)
     struct Case {
         std::int32_t months;
         int term;
+        std::int32_t recorded;
     };
-    for (const Case c : {Case{-59, 359}, Case{-60, 360}, Case{-100, 360}, Case{INT_MIN, 360}, Case{INT_MAX, 300 - INT_MAX}}) {
+    // INT_MAX months at slot 1 would end the plan there while most of the loan is owed: slot 2
+    // repays it, and the booking records the 297 months actually taken off.
+    for (const Case c : {Case{-59, 359, -59}, Case{-60, 360, -60}, Case{-100, 360, -100}, Case{INT_MIN, 360, INT_MIN},
+                         Case{INT_MAX, 3, 297}}) {
         CPlanTable bookings;
         Book(bookings, 1, 0.0, PREPAY_SHORTEN_TERM, c.months, 0);
         GuardedTable guarded;
@@ -1130,7 +1218,7 @@ TEST_P(PlanTableBothMethods, NegativeGivenMonthsLengthenTheTermUpTo360)
         guarded.table.PrepareCalculation(5.0);
         EXPECT_EQ(EngineCompute(GetParam(), guarded.table, 300000.0, 300), c.term) << c.months;
         EXPECT_TRUE(guarded.FencesIntact()) << c.months;
-        EXPECT_EQ(guarded.table.m_reduceMonthsAt[1], c.months);
+        EXPECT_EQ(guarded.table.m_reduceMonthsAt[1], c.recorded);
         if (c.term == 360) {
             EXPECT_NE(guarded.table.m_payment[359], 0.0);
             EXPECT_TRUE(SameBits(guarded.table.m_paidPrincipal[360], guarded.table.m_paidPrincipal[359]));
@@ -1338,6 +1426,7 @@ void CheckTwoCalculations(const PlanCase& plan, Method method)
         ASSERT_TRUE(SameTable(engine.table, expected)) << plan.name << " " << NameOf(method) << " run " << run;
         ASSERT_TRUE(engine.FencesIntact()) << plan.name << " " << NameOf(method) << " run " << run;
         ASSERT_LE(term, MAX_PAYMENTS);
+        ASSERT_EQ(engine.table.ScheduleRowCount(), CPlanTable::SlotsOfTerm(term));
     }
 }
 

@@ -21,10 +21,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-/// A plan whose slots 0 to count − 1 carry distinct non-zero figures (payment 100 + k, and so on).
+/// A calculated plan of `count` payments whose slots 0 to count − 1 then carry distinct non-zero
+/// figures (payment 100 + k, and so on).
 CPlanTable PlanOf(int count)
 {
     CPlanTable plan;
+    plan.Calculate(4.9, METHOD_EQUAL_PRINCIPAL, 1000.0, count);
     for (int k = 0; k < count; ++k) {
         plan.m_principal[k] = 10 + k;
         plan.m_interest[k] = 0.5 * k;
@@ -33,7 +35,6 @@ CPlanTable PlanOf(int count)
         plan.m_paidInterest[k] = 2000 + k;
         plan.m_paidTotal[k] = 3000 + k;
         plan.m_remaining[k] = 4000 - k;
-        plan.m_rate[k] = 4.9;
     }
     return plan;
 }
@@ -114,7 +115,7 @@ TEST_F(Pages, ClickingATitleDoesNotSort)
 
 TEST_F(Pages, ScheduleRowHasEveryColumnInItsFormat)
 {
-    CPlanTable plan;
+    CPlanTable plan = PlanOf(1);
     plan.m_principal[0] = 500;
     plan.m_interest[0] = 0.125;
     plan.m_payment[0] = 500.125;
@@ -169,25 +170,35 @@ const RemarkCase kRemarks[] = {
 INSTANTIATE_TEST_SUITE_P(Pages, ScheduleRemark, ::testing::ValuesIn(kRemarks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pages, ScheduleStopsAtTheFirstZeroPaymentOrTheTerm)
+TEST_F(Pages, ScheduleListsEveryPaymentOfThePlan)
 {
+    // One row per payment of the plan the table holds, whatever term is passed; a payment of 0.0
+    // within the plan is listed like any other.
     struct Case {
         const char* name;
-        int filled;
+        int payments;
         int zeroAt;  // -1: none
         int term;
         int rows;
     };
-    for (const Case& c : {Case{"WholeTerm", 12, -1, 12, 12}, Case{"ShortenedPlan", 12, 9, 12, 9},
-                          Case{"TermBelowPlan", 12, -1, 5, 5}, Case{"ZeroFirstPayment", 12, 0, 12, 0},
-                          Case{"TermZero", 12, -1, 0, 0}, Case{"TermNegative", 12, -1, -3, 0},
-                          Case{"TermAboveTheTable", 360, -1, 1000, 360}, Case{"LargestTerm", 360, -1, 2147483647, 360}}) {
-        CPlanTable plan = PlanOf(c.filled);
+    for (const Case& c : {Case{"WholeTerm", 12, -1, 12, 12}, Case{"ZeroPaymentWithin", 12, 9, 12, 12},
+                          Case{"PlanPastTheTerm", 12, -1, 5, 12}, Case{"ZeroFirstPayment", 12, 0, 12, 12},
+                          Case{"TermZero", 12, -1, 0, 12}, Case{"TermNegative", 12, -1, -3, 12},
+                          Case{"NoPlan", 0, -1, 12, 0}, Case{"FullTable", 360, -1, 1000, 360},
+                          Case{"LargestTerm", 360, -1, 2147483647, 360}}) {
+        CPlanTable plan = PlanOf(c.payments);
         if (c.zeroAt >= 0)
             plan.m_payment[c.zeroAt] = 0.0;
         m_repay.FillList(plan, c.term);
         EXPECT_EQ(m_repay.m_list.GetItemCount(), c.rows) << c.name;
     }
+    // A term lengthened by negative months lists its later months.
+    CPlanTable lengthened;
+    lengthened.BookPrepayment(2, 0.0, PREPAY_SHORTEN_TERM, -6, 0);
+    ASSERT_EQ(lengthened.Calculate(4.9, METHOD_EQUAL_PRINCIPAL, 12000.0, 12), 18);
+    m_repay.FillList(lengthened, 12);
+    ASSERT_EQ(m_repay.m_list.GetItemCount(), 18);
+    EXPECT_EQ(m_repay.m_list.GetItemText(17, 7), QStringLiteral("    0.00"));
 }
 
 TEST_F(Pages, ScheduleListsANotANumberPaymentAndGoesOn)
@@ -217,7 +228,7 @@ TEST_F(Pages, RefillReplacesEveryRow)
     m_repay.FillList(plan, 30);
     m_repay.FillList(plan, 30);
     EXPECT_EQ(m_repay.m_list.GetItemCount(), 30);
-    m_repay.FillList(plan, 7);
+    m_repay.FillList(PlanOf(7), 30);
     ASSERT_EQ(m_repay.m_list.GetItemCount(), 7);
     EXPECT_EQ(m_repay.m_list.GetItemText(6, 0), QStringLiteral("     7"));
     EXPECT_EQ(m_repay.m_list.GetItemText(6, 3), QStringLiteral("  106.00"));
@@ -235,12 +246,13 @@ TEST_F(Pages, ViewShowsEveryRowOfARefill)
     EXPECT_FALSE(m_repay.m_list.visualRect(m_repay.m_list.model()->index(0, 3)).isEmpty());
     EXPECT_TRUE(m_repay.m_list.updatesEnabled());
 
-    plan.m_payment[0] = 42;
-    m_repay.FillList(plan, 12);
+    CPlanTable shorter = PlanOf(12);
+    shorter.m_payment[0] = 42;
+    m_repay.FillList(shorter, 360);
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 12);
     EXPECT_EQ(m_repay.m_list.model()->data(m_repay.m_list.model()->index(0, 3)).toString(),
               QStringLiteral("   42.00"));
-    m_repay.FillList(plan, 0);
+    m_repay.FillList(CPlanTable(), 360);
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 0);
 }
 
@@ -290,6 +302,15 @@ TEST_F(Pages, PrepaymentRowsForBookedSlotsBelowTheTerm)
         m_prepay.FillList(plan, term);
         EXPECT_EQ(m_prepay.m_list.GetItemCount(), 0) << term;
     }
+
+    // A plan lengthened past the asked term lists the bookings of its later months too.
+    CPlanTable lengthened;
+    lengthened.BookPrepayment(2, 0.0, PREPAY_SHORTEN_TERM, -6, 0);
+    lengthened.BookPrepayment(15, 100.0, PREPAY_LOWER_PAYMENT, 0, 0);
+    ASSERT_EQ(lengthened.Calculate(4.9, METHOD_EQUAL_PRINCIPAL, 12000.0, 12), 18);
+    m_prepay.FillList(lengthened, 12);
+    ASSERT_EQ(m_prepay.m_list.GetItemCount(), 2);
+    EXPECT_EQ(m_prepay.m_list.GetItemText(1, 0), QStringLiteral("    16"));
 }
 
 TEST_F(Pages, PrepaymentPageReadsNoSlotPastTheTable)
@@ -306,7 +327,7 @@ TEST_F(Pages, PrepaymentPageReadsNoSlotPastTheTable)
 // ---------------------------------------------------------------------------------------------
 // Rate page
 
-TEST_F(Pages, RateRowForEverySlotOfTheTerm)
+TEST_F(Pages, RateRowForEveryMonthOfTheTermAndOfThePlan)
 {
     CPlanTable plan = PlanOf(100);  // a plan shorter than the term does not matter
     plan.m_rate[0] = 5.814;
@@ -319,11 +340,14 @@ TEST_F(Pages, RateRowForEverySlotOfTheTerm)
     EXPECT_EQ(rows[1], (QStringList{"     2", "    0.00"}));
     EXPECT_EQ(rows[2], (QStringList{"     3", "   12.35"}));
     EXPECT_EQ(rows[3], (QStringList{"     4", "    4.90"}));
-    EXPECT_EQ(rows[239], (QStringList{"   240", "    0.00"}));
-    for (int term : {0, -7}) {
+    EXPECT_EQ(rows[239], (QStringList{"   240", "    4.90"}));  // Calculate gave every slot the base rate
+    // Every month of the asked term and of the plan: the plan's 100 where the term is shorter.
+    for (int term : {0, -7, 50}) {
         m_rate.FillList(plan, term);
-        EXPECT_EQ(m_rate.m_list.GetItemCount(), 0) << term;
+        EXPECT_EQ(m_rate.m_list.GetItemCount(), 100) << term;
     }
+    m_rate.FillList(CPlanTable(), 0);
+    EXPECT_EQ(m_rate.m_list.GetItemCount(), 0);
     m_rate.FillList(plan, 361);
     EXPECT_EQ(m_rate.m_list.GetItemCount(), 360);
 }

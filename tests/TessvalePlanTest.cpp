@@ -526,9 +526,9 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
          {Prepay("2020-03-01", 50, 0, -2), Prepay("2020-06-30", 10, 0, 3)}},
         {"zero rate equal installment", "12", "12", "0", "installment", "2024-02-29",
          {"--prepay", "2024-02-29:3.01:shorten:auto"}, {Prepay("2024-02-29", 3.01, 0, 0, 1)}},
-        {"overflowing loan, equal installment", "1e308", "12", "6", "installment", "2010-05-20", {}, {}},
-        {"overflowing totals, equal principal", "1.5e308", "2", "0.5", "principal", "2010-05-20",
-         {"--prepay", "2010-05-20:1.7e308:reduce"}, {Prepay("2010-05-20", 1.7e308, 1)}},
+        {"months given past the end, a booking in the last month", "50000", "24", "4.35", "installment",
+         "2021-08-31", {"--prepay", "2022-02-28:1000:shorten:30", "--prepay", "2022-05-01:0:shorten:-2"},
+         {Prepay("2022-02-28", 1000, 0, 30), Prepay("2022-05-01", 0, 0, -2)}},
         {"subnormal values, a rate change to -0 counting as none", "3e-310", "6", "6", "principal",
          "2010-05-20", {"--rate-change", "2010-07-20:-0"}, {RateChange("2010-07-20", -0.0)}},
     };
@@ -561,10 +561,9 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
 
         EXPECT_EQ(plan["resulting_term"], resulting);
         EXPECT_EQ(plan["last_pay_date"], ComputeLastPayDate(first, resulting));
-        const int slots = CPlanTable::SlotsOfTerm(term);
-        int rows = 0;
-        while (rows < slots && table.m_payment[rows] != 0.0)
-            ++rows;
+        // One row per payment; the prepayment and rate lists cover the asked term and the plan.
+        const int rows = CPlanTable::SlotsOfTerm(resulting);
+        const int slots = std::max(CPlanTable::SlotsOfTerm(term), rows);
         ASSERT_EQ(plan["schedule"].size(), static_cast<std::size_t>(rows));
         for (int k = 0; k < rows; ++k) {
             const Json& row = plan["schedule"][k];
@@ -615,14 +614,22 @@ TEST(TessvalePlanJson, SameBitsAsTheEngineRunDirectly)
                          "other total_interest");
         ExpectSameDouble(written["other_method"]["total_paid"], summary.otherMethod.totalPaid, "other total_paid");
         EXPECT_EQ(written["other_method"]["payments"], summary.otherMethod.payments);
+        const Json& otherHandling = written["other_handling"];
+        ExpectSameDouble(otherHandling["total_interest"], summary.otherHandling.totals.totalInterest,
+                         "other handling total_interest");
+        ExpectSameDouble(otherHandling["total_paid"], summary.otherHandling.totals.totalPaid,
+                         "other handling total_paid");
+        EXPECT_EQ(otherHandling["payments"], summary.otherHandling.totals.payments);
+        ExpectSameDouble(otherHandling["payment_last"], summary.otherHandling.paymentLast,
+                         "other handling payment_last");
     }
 }
 
 TEST(TessvalePlanJson, KeysInTheirOrderWithDateAndSummaryAdded)
 {
     // The keys scripts read keep their order; each row ends with its payment date, the document
-    // with the summary. A first payment on 31 January puts later payments in short months on the
-    // following days (2 March 2024, a leap year).
+    // with the summary. A first payment on 31 January puts later payments in short months on
+    // their last day (29 February 2024, a leap year; 30 April, 30 June, 30 September).
     const CProcessResult run = RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2024-01-31",
                                                        {"--prepay", "2024-03-15:30:shorten:auto", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -637,9 +644,9 @@ TEST(TessvalePlanJson, KeysInTheirOrderWithDateAndSummaryAdded)
         rowKeys.push_back(it.key());
     EXPECT_EQ(rowKeys, (std::vector<std::string>{"month", "principal", "interest", "payment", "paid_principal",
                                                  "paid_interest", "paid_total", "remaining", "remark", "date"}));
-    const std::vector<std::string> dates = {"2024-01-31", "2024-03-02", "2024-03-31", "2024-05-01",
-                                            "2024-05-31", "2024-07-01", "2024-07-31", "2024-08-31",
-                                            "2024-10-01", "2024-10-31"};
+    const std::vector<std::string> dates = {"2024-01-31", "2024-02-29", "2024-03-31", "2024-04-30",
+                                            "2024-05-31", "2024-06-30", "2024-07-31", "2024-08-31",
+                                            "2024-09-30", "2024-10-31"};
     ASSERT_EQ(plan["schedule"].size(), dates.size());
     for (std::size_t k = 0; k < dates.size(); ++k)
         EXPECT_EQ(plan["schedule"][k]["date"], dates[k]) << k;
@@ -653,7 +660,7 @@ TEST(TessvalePlanJson, KeysInTheirOrderWithDateAndSummaryAdded)
         summaryKeys.push_back(it.key());
     EXPECT_EQ(summaryKeys, (std::vector<std::string>{"payment_first", "payment_last", "total_interest",
                                                      "total_paid", "payments", "last_pay_date", "interest_saved",
-                                                     "months_saved", "other_method"}));
+                                                     "months_saved", "other_method", "other_handling"}));
     EXPECT_NEAR(summary["payment_first"].get<double>(), 10.60, 1e-9);
     EXPECT_NEAR(summary["payment_last"].get<double>(), 60.0 / 7 * 1.005, 1e-9);
     EXPECT_NEAR(summary["total_interest"].get<double>(), 2.85, 1e-9);
@@ -681,7 +688,8 @@ TEST(TessvalePlanJson, SameBytesAsTheFlatReferenceWriter)
         {"full plan with bookings", 1000000, 360, 4.9, EPlanMethod::EqualInstallment,
          {"2026-03-15:50000:reduce", "2029-06-20:80000:shorten:auto", "2030-01-01:7:none"}, {"2027-01-15:4.2"}},
         {"equal principal, no bookings", 120, 12, 6, EPlanMethod::EqualPrincipal, {}, {}},
-        {"overflow to null", 1e308, 12, 6, EPlanMethod::EqualPrincipal, {}, {}},
+        {"lengthened past the asked term", 250000, 120, 4.1, EPlanMethod::EqualPrincipal,
+         {"2024-06-15:0:shorten:-30"}, {"2025-01-15:3.6"}},
         {"whole numbers and subnormals", 3e-310, 6, 0, EPlanMethod::EqualInstallment, {"2024-05-15:0:shorten"}, {}},
         {"one payment", 100, 1, 6, EPlanMethod::EqualInstallment, {}, {}},
     };
@@ -750,18 +758,19 @@ TEST(TessvalePlanJson, PrepaymentAboveWhatIsOwedIsCutAndEndsThePlan)
     }
 }
 
-TEST(TessvalePlanJson, OverflowIsWrittenAsNull)
+TEST(TessvalePlanProcess, PlanTooLargeForDoublesIsRefused)
 {
-    // 6 % of 1e308 overflows: the interest is infinite and the sums built on it are too.
-    const CProcessResult run =
-        RunPlanProcess(PlanArgs("1e308", "12", "6", "principal", "2010-05-20", {"--format", "json"}));
-    ASSERT_EQ(run.status, 0) << run.err;
-    const Json plan = Json::parse(run.out);
-    const Json& row = plan["schedule"][0];
-    EXPECT_EQ(row["principal"].get<double>(), 1e308 / 12);
-    EXPECT_TRUE(row["interest"].is_null());
-    EXPECT_TRUE(row["payment"].is_null());
-    EXPECT_TRUE(row["paid_total"].is_null());
+    // 6 % of 1e308, and 1.5 % of 1.7e308, overflow the interest (rate × balance). No format gets
+    // a plan of inf and nan: one line, status 2, nothing out.
+    for (const Args& args :
+         {PlanArgs("1e308", "12", "6", "principal", "2010-05-20", {"--format", "json"}),
+          PlanArgs("1e308", "12", "6", "installment", "2010-05-20"),
+          PlanArgs("1.7e308", "2", "1.5", "installment", "2010-05-20", {"--format", "csv"})}) {
+        const CProcessResult run = RunPlanProcess(args);
+        EXPECT_EQ(run.status, PLAN_EXIT_USAGE) << args[1];
+        EXPECT_EQ(run.out, "") << args[1];
+        EXPECT_EQ(run.err, "tessvale-plan: 数额过大，无法计算\n") << args[1];
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -956,7 +965,7 @@ TEST(TessvalePlanProcess, HelpGoesToStandardOutput)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("--prepay DATE:AMOUNT:MODE[:MONTHS][:auto]"), std::string::npos);
-    EXPECT_NE(run.out.find("null"), std::string::npos);
+    EXPECT_NE(run.out.find("数额过大，无法计算"), std::string::npos);
 }
 
 TEST(TessvalePlanCommand, InProcessBadInputLeavesOutputEmpty)

@@ -7,3 +7,5 @@ target_compile_definitions(TessvalePlanTest PRIVATE
 # The benchmark's flat JSON reference writer, which must write the same bytes as the planner.
 target_include_directories(TessvalePlanTest PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 add_dependencies(TessvalePlanTest tessvale-plan)
+# Properties of every plan over generated plans, read back through the planner's three formats.
+tessvale_test(PlanPropertyTest PlanPropertyTest.cpp LIBS cli engine nlohmann_json::nlohmann_json)
