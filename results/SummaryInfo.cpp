@@ -151,7 +151,8 @@ CSummaryInfo::CSummaryInfo()
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_figurePanel);
+    // On the left also when the chart has no room beside them.
+    layout->addWidget(m_figurePanel, 0, Qt::AlignLeft);
     layout->addWidget(m_chartView, 1);
 
     // The empty page: captions in place, every value "—".
