@@ -93,6 +93,21 @@ CSummaryInfo::CSummaryInfo()
         m_figures.push_back({caption, value});
     }
 
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // On the left also when the chart has no room beside them. The chart joins them when the page
+    // is first shown: a window that never shows this page never builds it.
+    layout->addWidget(m_figurePanel, 0, Qt::AlignLeft);
+
+    // The empty page: captions in place, every value "—".
+    FillList(CPlanTable(), CPlanInputs(), 0);
+}
+
+CSummaryInfo::~CSummaryInfo() = default;
+
+void CSummaryInfo::CreateChart()
+{
     // The chart: principal and interest stacked as areas, the remaining principal as a line on an
     // axis of its own.
     m_chart = new QChart;
@@ -146,20 +161,12 @@ CSummaryInfo::CSummaryInfo()
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setAccessibleName(QStringLiteral("每月本金、利息与剩余本金图"));
     m_chartView->setMinimumSize(kChartMinWidth, kChartMinHeight);
+    m_chartView->setAccessibleDescription(m_chartDescription);
     ApplyPaletteToChart();
+    static_cast<QHBoxLayout*>(layout())->addWidget(m_chartView, 1);
+    LayOutFigures();
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // On the left also when the chart has no room beside them.
-    layout->addWidget(m_figurePanel, 0, Qt::AlignLeft);
-    layout->addWidget(m_chartView, 1);
-
-    // The empty page: captions in place, every value "—".
-    FillList(CPlanTable(), CPlanInputs(), 0);
 }
-
-CSummaryInfo::~CSummaryInfo() = default;
 
 QString CSummaryInfo::Caption() const
 {
@@ -221,14 +228,13 @@ void CSummaryInfo::FillList(const CPlanTable& plan, const CPlanInputs& inputs, i
         m_paymentPoints.append(QPointF(k + 1, plan.m_payment[k]));
         m_remainingPoints.append(QPointF(k + 1, plan.m_remaining[k]));
     }
-    if (m_hasPlan) {
-        m_chartView->setAccessibleDescription(
-            QStringLiteral("每月本金与利息（堆叠）及剩余本金，共%1；首月本金%2，利息%3，剩余本金%4")
-                .arg(SummaryMonthsText(months), SummaryMoneyText(plan.m_principal[0]),
-                     SummaryMoneyText(plan.m_interest[0]), SummaryMoneyText(plan.m_remaining[0])));
-    } else {
-        m_chartView->setAccessibleDescription(QStringLiteral("尚无还款计划"));
-    }
+    m_chartDescription =
+        m_hasPlan ? QStringLiteral("每月本金与利息（堆叠）及剩余本金，共%1；首月本金%2，利息%3，剩余本金%4")
+                        .arg(SummaryMonthsText(months), SummaryMoneyText(plan.m_principal[0]),
+                             SummaryMoneyText(plan.m_interest[0]), SummaryMoneyText(plan.m_remaining[0]))
+                  : QStringLiteral("尚无还款计划");
+    if (m_chartView)
+        m_chartView->setAccessibleDescription(m_chartDescription);
     m_loanLines.clear();
     if (m_hasPlan) {
         m_loanLines = QStringList{
@@ -242,7 +248,7 @@ void CSummaryInfo::FillList(const CPlanTable& plan, const CPlanInputs& inputs, i
     // New texts may need other widths, and a figure shown or hidden other rows.
     LayOutFigures();
     m_chartStale = true;
-    if (isVisible())
+    if (isVisible() && m_chart)
         UpdateChart();
 }
 
@@ -311,7 +317,8 @@ void CSummaryInfo::LayOutFigures()
     grid->setRowStretch(grid->rowCount(), 1);
     grid->activate();
     const bool chartFits = width() - m_figurePanel->sizeHint().width() >= kChartMinWidth;
-    m_chartView->setVisible(chartFits);
+    if (m_chartView)
+        m_chartView->setVisible(chartFits);
 }
 
 void CSummaryInfo::resizeEvent(QResizeEvent* event)
@@ -323,18 +330,17 @@ void CSummaryInfo::resizeEvent(QResizeEvent* event)
 void CSummaryInfo::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // Both need the whole page, which the constructor builds first.
-    if (!m_chartView)
-        return;
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && m_chartView)
         ApplyPaletteToChart();
-    else if (event->type() == QEvent::FontChange)
+    else if (event->type() == QEvent::FontChange && m_figurePanel && layout())
         LayOutFigures();
 }
 
 void CSummaryInfo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!m_chart)
+        CreateChart();
     if (m_chartStale)
         UpdateChart();
 }

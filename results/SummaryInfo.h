@@ -57,6 +57,7 @@ public:
     QStringList LoanLines() const { return m_loanLines; }
     /// The value label of a figure by its caption (nullptr when the page has no such figure).
     QLabel* Figure(const QString& caption) const;
+    /// The chart, made when the page is first shown (nullptr before).
     QChartView* ChartView() const { return m_chartView; }
     QChart* Chart() const { return m_chart; }
     /// The chart's series are brought up to date when the page is shown (or at once if it is).
@@ -82,12 +83,15 @@ private:
     /// beside them only where it has room to be read.
     void LayOutFigures();
     void ApplyPaletteToChart();
+    /// Builds the chart beside the figures.
+    void CreateChart();
 
     std::vector<CFigure> m_figures;
     QWidget* m_figurePanel = nullptr;
     QAreaSeries* m_principalArea = nullptr;
     QAreaSeries* m_interestArea = nullptr;
     QStringList m_loanLines;
+    QString m_chartDescription;
     QChartView* m_chartView = nullptr;
     QChart* m_chart = nullptr;
     QLineSeries* m_principalLine = nullptr;

@@ -205,6 +205,7 @@ TEST_F(SummaryPage, ChartHoldsEveryListedMonthOnceShown)
     Plan("1000000", "360", "4.9", 1);
     Calculate();
     EXPECT_FALSE(Page().ChartIsCurrent()) << "a hidden chart is brought up to date when shown";
+    EXPECT_EQ(Page().Chart(), nullptr) << "the chart is made when the page is first shown";
     ShowPage();
     ASSERT_TRUE(Page().ChartIsCurrent());
     QChart* chart = Page().Chart();
