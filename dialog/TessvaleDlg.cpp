@@ -27,6 +27,7 @@
 #include "DateTimeCtrl.h"
 #include "DialogUnits.h"
 #include "MessageBox.h"
+#include "NumberText.h"
 #include "PaymentCalendar.h"
 #include "Resource.h"
 
@@ -82,6 +83,11 @@ constexpr CLabelFor kLabels[] = {
     {6, IDC_FIRST_PAY_DATE},  {10, IDC_LAST_PAY_DATE}, {12, IDC_PREPAY_AMOUNT},    {14, IDC_PREPAY_DATE},
     {19, IDC_REDUCE_MONTHS},  {21, IDC_PREPAY_MODE},   {27, IDC_NEW_RATE},         {29, IDC_RATE_CHANGE_DATE},
 };
+
+// The fields of the two booking groups: Enter there clicks the group's "提交".
+constexpr int kPrepayGroupFields[] = {IDC_PREPAY_DATE, IDC_PREPAY_AMOUNT, IDC_PREPAY_MODE, IDC_REDUCE_MONTHS,
+                                      IDC_AUTO_ADJUST};
+constexpr int kRateGroupFields[] = {IDC_RATE_CHANGE_DATE, IDC_NEW_RATE};
 
 // Items of the two combo boxes, in index order.
 const char* const kRepayMethods[] = {"等额本金", "等额本息"};
@@ -351,10 +357,31 @@ void CTessvaleDlg::OnChangeLoanAmount()
     // Typing into an edit triggers nothing: values reach the fields only by an exchange.
 }
 
+int CTessvaleDlg::FocusedControlId() const
+{
+    // The focus may sit in a part of a control (a combo box's text, a picker's field).
+    for (QWidget* widget = focusWidget(); widget && widget != this; widget = widget->parentWidget()) {
+        if (widget->parentWidget() == this) {
+            bool isId = false;
+            const int id = widget->objectName().toInt(&isId);
+            return isId ? id : -1;
+        }
+    }
+    return -1;
+}
+
 void CTessvaleDlg::OnOK()
 {
-    // Enter away from a push button calculates, as a click on "计算" does; it never closes the form.
-    Control<QPushButton>(IDC_CALCULATE)->click();
+    // Enter away from a push button never closes the form: in a field of a booking group it books,
+    // as that group's "提交" does, since a person typing a prepayment means to book it; anywhere
+    // else it calculates, as a click on "计算" does.
+    const int focused = FocusedControlId();
+    int button = IDC_CALCULATE;
+    if (std::ranges::find(kPrepayGroupFields, focused) != std::end(kPrepayGroupFields))
+        button = IDC_SUBMIT_PREPAY;
+    else if (std::ranges::find(kRateGroupFields, focused) != std::end(kRateGroupFields))
+        button = IDC_SUBMIT_RATE;
+    Control<QPushButton>(button)->click();
 }
 
 void CTessvaleDlg::RefuseEntry(int editId, const char* message)
@@ -372,31 +399,31 @@ void CTessvaleDlg::OnCalculate()
     if (!UpdateData(true))
         return;
     // Values that make no loan are refused before anything changes.
-    if (!(m_loanAmount > 0.0)) {
-        RefuseEntry(IDC_LOAN_AMOUNT, "贷款额必须大于0");
+    int refusedEdit = IDC_LOAN_AMOUNT;
+    if (const char* refusal = RefusalOf(FormFields(), refusedEdit)) {
+        RefuseEntry(refusedEdit, refusal);
         return;
     }
-    if (m_termMonths < 1) {
-        RefuseEntry(IDC_TERM_MONTHS, "还款期至少为1个月");
-        return;
-    }
-    if (m_termMonths > MAX_PAYMENTS) {
-        RefuseEntry(IDC_TERM_MONTHS, "还款期不能超过360个月");
-        return;
-    }
-    if (m_annualRate < 0.0) {
-        RefuseEntry(IDC_ANNUAL_RATE, "贷款利率不能为负数");
+    // The plan is worked out on a copy: one that overflows is refused whole, and the plan shown
+    // stays as it was.
+    CPlanTable plan = m_plan;
+    const int resultingTerm = plan.Calculate(m_annualRate, m_repayMethod, m_loanAmount, m_termMonths);
+    if (!plan.HasFiniteFigures(resultingTerm)) {
+        RefuseEntry(IDC_LOAN_AMOUNT, PLAN_TOO_LARGE_TEXT);
         return;
     }
     if (m_combinedOn && !CheckOtherPart())
         return;
-    m_resultingTerm = m_plan.Calculate(m_annualRate, m_repayMethod, m_loanAmount, m_termMonths);
+    m_plan = plan;
+    m_resultingTerm = resultingTerm;
     m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, m_resultingTerm));
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     if (CPlanTable::IsBookableSlot(slot))
         m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
     UpdateData(false);
     m_resultSheet.m_repayPage.FillList(*this);
+    // Worked-out months and cut amounts went back into the bookings: the list shows them at once.
+    m_resultSheet.m_prepayPage.FillList(*this);
     m_resultSheet.m_summaryPage.FillList(*this);
     m_resultSheet.m_ratePage.FillList(*this);
     if (m_combinedOn)
@@ -429,6 +456,15 @@ void CTessvaleDlg::OnSubmitPrepayment()
         RefuseEntry(IDC_PREPAY_AMOUNT, "提前还款额不能为负数");
         return;
     }
+    // A prepayment without a handling would be paid but listed nowhere.
+    if (m_prepayAmount > 0.0 && m_prepayMode < 0) {
+        ShowMessageBox(this, QStringLiteral("请选择处理方式"), MessageIcon::Exclamation);
+        CComboBox* mode = Control<CComboBox>(IDC_PREPAY_MODE);
+        mode->setFocus(Qt::OtherFocusReason);
+        if (mode->lineEdit())
+            mode->lineEdit()->selectAll();
+        return;
+    }
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     m_plan.BookPrepayment(slot, m_prepayAmount, m_prepayMode, m_reduceMonths, m_autoAdjust);
     m_document.SetBookingsChanged();
@@ -452,26 +488,49 @@ void CTessvaleDlg::OnPrepayDateChanged()
     m_autoAdjust = m_plan.m_autoAdjustAt[slot];
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode != PREPAY_LOWER_PAYMENT);
-    m_reduceMonthsEdit.SetReadOnly(m_prepayMode == PREPAY_LOWER_PAYMENT || m_autoAdjust != 0);
+    SetReduceMonthsReadOnly(m_prepayMode == PREPAY_LOWER_PAYMENT || m_autoAdjust != 0);
+}
+
+void CTessvaleDlg::PutBackUnreadableReduceMonths()
+{
+    QLineEdit* edit = Control<QLineEdit>(IDC_REDUCE_MONTHS);
+    int months = 0;
+    if (!ScanInteger(edit->text().toUtf8().toStdString(), months))
+        edit->setText(QString::fromStdString(FormatInteger(m_reduceMonths)));
+}
+
+void CTessvaleDlg::SetReduceMonthsReadOnly(bool readOnly)
+{
+    // An edit that takes no typing must never stop a command with text nobody can correct.
+    if (readOnly)
+        PutBackUnreadableReduceMonths();
+    m_reduceMonthsEdit.SetReadOnly(readOnly);
 }
 
 void CTessvaleDlg::OnPrepayModeChanged()
 {
+    // A handling other than shortening makes the months edit read-only: text there that cannot be
+    // read goes back before the form is read, rather than being reported.
+    if (Control<CComboBox>(IDC_PREPAY_MODE)->GetCurSel() != PREPAY_SHORTEN_TERM)
+        PutBackUnreadableReduceMonths();
     UpdateData(true);
     if (m_prepayMode != PREPAY_SHORTEN_TERM) {
-        m_reduceMonthsEdit.SetReadOnly(true);
+        SetReduceMonthsReadOnly(true);
         m_autoAdjustButton.EnableWindow(false);
         return;
     }
     if (m_autoAdjust == 0)
-        m_reduceMonthsEdit.SetReadOnly(false);
+        SetReduceMonthsReadOnly(false);
     m_autoAdjustButton.EnableWindow(true);
 }
 
 void CTessvaleDlg::OnAutoAdjustClicked()
 {
+    // Ticked, the box makes the months edit read-only: as above, its unreadable text goes back first.
+    if (Control<QCheckBox>(IDC_AUTO_ADJUST)->checkState() != Qt::Unchecked)
+        PutBackUnreadableReduceMonths();
     UpdateData(true);
-    m_reduceMonthsEdit.SetReadOnly(m_autoAdjust != 0);
+    SetReduceMonthsReadOnly(m_autoAdjust != 0);
 }
 
 void CTessvaleDlg::OnSubmitRateChange()
@@ -501,10 +560,18 @@ void CTessvaleDlg::OnSysCommand(unsigned id)
 void CTessvaleDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     // The window menu of this platform cannot take items, so the About item lives here.
+    // The item is chosen through its own signal, so that a screen reader's Press chooses it as a
+    // click does; the box opens once the menu has closed.
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("systemMenu"));
     QAction* about = menu.addAction(QString::fromUtf8(ABOUT_MENU_TEXT));
-    if (menu.exec(event->globalPos()) == about)
+    bool chosen = false;
+    connect(about, &QAction::triggered, &menu, [&] {
+        chosen = true;
+        menu.close();
+    });
+    menu.exec(event->globalPos());
+    if (chosen)
         OnSysCommand(IDM_ABOUTBOX);
 }
 
@@ -944,7 +1011,7 @@ bool CTessvaleDlg::CheckOtherPart()
                                                   state.fields.termMonths);
         if (m_otherCalculated.HasFiniteFigures(m_otherTerm))
             return true;
-        refusal = "数额过大，无法计算";
+        refusal = PLAN_TOO_LARGE_TEXT;
         editId = IDC_LOAN_AMOUNT;
     }
     // The refused part is shown, with the value that makes no loan selected.

@@ -101,7 +101,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    /// Enter away from a push button: Calculate.
+    /// Enter away from a push button: the "提交" of the booking group whose field has the focus,
+    /// elsewhere Calculate.
     void OnOK() override;
     bool OnInitDialog();
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -179,6 +180,12 @@ private:
     void MapMessages();
     template <typename T>
     T* Control(int id) const;
+    /// Id of the form's control that holds the focus, or -1.
+    int FocusedControlId() const;
+    /// Text of the months edit that cannot be read goes back to the months last read.
+    void PutBackUnreadableReduceMonths();
+    /// Makes the months edit read-only (its unreadable text put back first) or editable.
+    void SetReduceMonthsReadOnly(bool readOnly);
     void ShowSlotMessage(const CTime& date, int slot);
     /// Tells the user why a value is refused, then puts the focus on its edit with the text selected.
     void RefuseEntry(int editId, const char* message);

@@ -1,6 +1,7 @@
 // Report list over a table view and a model that formats a cell only when it is shown or read.
 #include "ListCtrl.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +23,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "CsvText.h"
@@ -208,6 +213,7 @@ int CListCtrl::InsertColumn(int position, const QString& title, int width)
     m_model.AddColumn(position, title);
     setColumnWidth(position, width);
     if (m_frozen) {
+        m_frozen->setAccessibleName(GetColumnTitle(0));
         for (int c = 1; c < m_model.columnCount(); ++c)
             m_frozen->setColumnHidden(c, true);
         m_frozen->setColumnWidth(0, columnWidth(0));
@@ -292,6 +298,16 @@ void CListCtrl::SetExtendedStyle(unsigned style)
     if (m_frozen) {
         m_frozen->setShowGrid(showGrid());
         m_frozen->setSelectionBehavior(selectionBehavior());
+    }
+}
+
+void CListCtrl::WidenColumnsToContents()
+{
+    // A column keeps the width it was given unless its title or a cell needs more: no text is cut.
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const int needed = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        if (needed > columnWidth(c))
+            setColumnWidth(c, needed);
     }
 }
 
@@ -401,6 +417,28 @@ QStringList CListCtrl::RowTexts(int row, bool withLead) const
     return cells;
 }
 
+namespace {
+
+QString ClipboardLine(const QStringList& cells)
+{
+    // A spreadsheet reads a cell holding a tab, a line break or a quote only when it is quoted,
+    // with its quotes doubled.
+    QStringList fields;
+    for (const QString& cell : cells) {
+        if (cell.contains(QLatin1Char('\t')) || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')) ||
+            cell.contains(QLatin1Char('"'))) {
+            QString quoted = cell;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            fields.append(QLatin1Char('"') + quoted + QLatin1Char('"'));
+        } else {
+            fields.append(cell);
+        }
+    }
+    return fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+}  // namespace
+
 QString CListCtrl::SelectionText() const
 {
     std::set<int> rows;  // in list order, each once
@@ -408,9 +446,9 @@ QString CListCtrl::SelectionText() const
         rows.insert(index.row());
     if (rows.empty())
         return {};
-    QString text = TitleTexts(false).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QString text = ClipboardLine(TitleTexts(false));
     for (int row : rows)
-        text += RowTexts(row, false).join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += ClipboardLine(RowTexts(row, false));
     return text;
 }
 
@@ -446,29 +484,64 @@ bool CListCtrl::WriteCsv(const QString& path, QString* error) const
 {
     const std::string csv = CsvText();
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // A write that stops short (a full disk, a file-size limit) leaves the file's error string
+    // empty: the system's own reason is taken at once, before anything else can change it.
+    errno = 0;
+    bool ok = file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
     if (ok)
         ok = file.commit();
-    else
+    if (ok)
+        return true;
+    const int systemError = errno;
+    // Taken before the file is given up: cancelling sets an error string of its own.
+    QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
+    if (file.isOpen())
         file.cancelWriting();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    if (error)
+        *error = reason;
+    return false;
 }
+
+namespace {
+
+QString ExportFolder()
+{
+    // A folder that does not exist would leave the save dialog in the working folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString WithCsvSuffix(const QString& path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;
+}
+
+}  // namespace
 
 void CListCtrl::ExportCsv()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString proposed = QDir(folder).filePath(DocumentName() + QStringLiteral(".csv"));
-    const QString path = m_chooseSaveName ? m_chooseSaveName(this, proposed)
-                                          : QFileDialog::getSaveFileName(this, QStringLiteral("导出 CSV"), proposed,
-                                                                         QStringLiteral("CSV 文件 (*.csv)"));
+    const QString proposed = QDir(ExportFolder()).filePath(DocumentName() + QStringLiteral(".csv"));
+    QString path;
+    if (m_chooseSaveName) {
+        path = m_chooseSaveName(this, proposed);
+    } else {
+        QFileDialog dialog(this, QStringLiteral("导出 CSV"), proposed, QStringLiteral("CSV 文件 (*.csv)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(proposed);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
+    }
     if (path.isEmpty())
         return;
+    path = WithCsvSuffix(path);
     QString error;
     if (!WriteCsv(path, &error))
         ShowMessageBox(this, QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), error),
@@ -480,12 +553,18 @@ void CListCtrl::Print()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(DocumentName());
     printer.setPageOrientation(GetColumnCount() > 4 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The dialog offers the pages the document takes on the printer as it is set up, so that a
+    // range of them can be chosen.
+    QTextDocument document;
+    LayOutForPrinter(document, printer);
     bool accepted = false;
     if (m_choosePrinter) {
         accepted = m_choosePrinter(this, printer);
     } else {
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(QStringLiteral("打印"));
+        dialog.setOptions(dialog.options() | QAbstractPrintDialog::PrintPageRange);
+        dialog.setMinMax(1, document.pageCount());
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (accepted)
@@ -494,7 +573,22 @@ void CListCtrl::Print()
 
 void CListCtrl::PrintTo(QPrinter& printer) const
 {
+    // Laid out again: the page size or orientation may have changed in the print dialog. The
+    // printer's page range (none: every page) is kept by the print.
     QTextDocument document;
+    LayOutForPrinter(document, printer);
+    document.print(&printer);
+}
+
+void CListCtrl::LayOutForPrinter(QTextDocument& document, QPrinter& printer) const
+{
+    BuildPrintDocument(document);
+    document.documentLayout()->setPaintDevice(&printer);
+    document.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+}
+
+void CListCtrl::BuildPrintDocument(QTextDocument& document) const
+{
     QFont font = this->font();
     font.setPointSizeF(8);
     document.setDefaultFont(font);
@@ -541,39 +635,49 @@ void CListCtrl::PrintTo(QPrinter& printer) const
             cell.insertText(cells.at(c), plain);
         }
     }
-    document.print(&printer);
 }
 
 void CListCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     // The actions are made afresh every time: a screen reader gets empty names for actions that
     // an earlier menu showed.
+    // Each action is chosen through its own signal, so that a screen reader's Press chooses it as
+    // a click does (the menu does not return it then); the command runs once the menu has closed.
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("listMenu"));
     const bool hasRows = GetItemCount() > 0;
-    QAction* copy = menu.addAction(QStringLiteral("复制"));
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(selectionModel()->hasSelection());
-    QAction* selectAllAction = menu.addAction(QStringLiteral("全选"));
-    selectAllAction->setShortcut(QKeySequence::SelectAll);
-    selectAllAction->setEnabled(hasRows);
+    void (CListCtrl::*chosen)() = nullptr;
+    auto add = [&](const QString& text, void (CListCtrl::*command)(), bool enabled) {
+        QAction* action = menu.addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, &menu, [&chosen, &menu, command] {
+            chosen = command;
+            menu.close();
+        });
+        return action;
+    };
+    add(QStringLiteral("复制"), &CListCtrl::CopySelection, selectionModel()->hasSelection())
+        ->setShortcut(QKeySequence::Copy);
+    add(QStringLiteral("全选"), &CListCtrl::selectAll, hasRows)->setShortcut(QKeySequence::SelectAll);
     menu.addSeparator();
-    QAction* exportCsv = menu.addAction(QStringLiteral("导出 CSV..."));
-    exportCsv->setEnabled(hasRows);
-    QAction* print = menu.addAction(QStringLiteral("打印..."));
-    print->setEnabled(hasRows);
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                  : viewport()->mapToGlobal(QPoint(0, 0));
-    QAction* chosen = menu.exec(at);
-    if (chosen == copy)
-        CopySelection();
-    else if (chosen == selectAllAction)
-        selectAll();
-    else if (chosen == exportCsv)
-        ExportCsv();
-    else if (chosen == print)
-        Print();
+    add(QStringLiteral("导出 CSV..."), &CListCtrl::ExportCsv, hasRows);
+    add(QStringLiteral("打印..."), &CListCtrl::Print, hasRows);
+    menu.exec(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPosition());
+    if (chosen)
+        (this->*chosen)();
     event->accept();
+}
+
+QPoint CListCtrl::KeyboardMenuPosition() const
+{
+    // Opened from the keyboard, the menu appears at the current row, or at the list's top left
+    // when no row is current or the current one is scrolled out of view.
+    const QModelIndex current = currentIndex();
+    QRect row = current.isValid() ? visualRect(current) : QRect();
+    if (!row.isValid() || !viewport()->rect().intersects(row))
+        return viewport()->mapToGlobal(QPoint(0, 0));
+    const int left = std::clamp(row.left(), 0, std::max(viewport()->width() - 1, 0));
+    return viewport()->mapToGlobal(QPoint(left, row.bottom()));
 }
 
 void CListCtrl::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPrinter;
+class QTextDocument;
 
 /// Formats a cell's stored value into its text: the number and a code (a slot, a handling, ...).
 using CellFormat = std::string (*)(double number, std::int32_t code);
@@ -92,6 +93,9 @@ public:
     unsigned GetExtendedStyle() const { return m_extendedStyle; }
     void SetExtendedStyle(unsigned style);
 
+    /// Widens every column whose title or cells need more than its width; none is narrowed.
+    void WidenColumnsToContents();
+
     /// Keeps the first column in view when the list scrolls sideways.
     void SetFrozenFirstColumn(bool frozen);
     QTableView* FrozenColumnView() const { return m_frozen; }
@@ -117,7 +121,8 @@ public:
     using PrinterChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
     void SetPrinterChooser(PrinterChooser chooser) { m_choosePrinter = std::move(chooser); }
 
-    /// The selected rows with the column titles: tab-separated, a line per row, cells unpadded.
+    /// The selected rows with the column titles: tab-separated, a line per row, cells unpadded; a
+    /// cell holding a tab, a line break or a quote is quoted, its quotes doubled.
     QString SelectionText() const;
     /// Puts SelectionText on the clipboard (nothing when no row is selected).
     void CopySelection();
@@ -143,6 +148,12 @@ protected:
 
 private:
     void UpdateFrozenColumn();
+    /// Where a menu opened from the keyboard appears: at the current row.
+    QPoint KeyboardMenuPosition() const;
+    /// The printout: the title, the heading lines and every row under titles repeated on every page.
+    void BuildPrintDocument(QTextDocument& document) const;
+    /// The printout laid out in pages of the printer as it is set up.
+    void LayOutForPrinter(QTextDocument& document, QPrinter& printer) const;
     QStringList RowTexts(int row, bool withLead) const;
     QStringList TitleTexts(bool withLead) const;
 

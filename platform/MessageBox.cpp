@@ -3,7 +3,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFile>
 #include <QMessageBox>
+
+#if defined(__linux__)
+#include <sys/auxv.h>
+#endif
 
 QString AppNameOf(const QString& startedAs)
 {
@@ -15,10 +20,20 @@ QString AppNameOf(const QString& startedAs)
     return name;
 }
 
+QString ExecutedPath()
+{
+#if defined(__linux__)
+    // The path given to exec: a link's own name, whatever the caller put in argv[0].
+    if (const auto* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN)))
+        return QFile::decodeName(path);
+#endif
+    const QStringList arguments = QCoreApplication::arguments();
+    return arguments.isEmpty() ? QString() : arguments.first();
+}
+
 QString AppName()
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    const QString name = arguments.isEmpty() ? QString() : AppNameOf(arguments.first());
+    const QString name = AppNameOf(ExecutedPath());
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 

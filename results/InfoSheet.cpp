@@ -8,8 +8,8 @@ CInfoSheet::CInfoSheet()
     addTab(&m_prepayPage, m_prepayPage.Caption());
     addTab(&m_ratePage, m_ratePage.Caption());
     addTab(&m_summaryPage, m_summaryPage.Caption());
-    // A printed schedule starts with the plan's key figures.
-    m_repayPage.m_list.SetPrintHeading([this] { return m_summaryPage.FigureLines(); });
+    // A printed schedule starts with the loan itself, then the plan's key figures.
+    m_repayPage.m_list.SetPrintHeading([this] { return m_summaryPage.LoanLines() + m_summaryPage.FigureLines(); });
     setCurrentIndex(0);
 }
 

@@ -20,6 +20,7 @@ bool CResultPage::OnInitDialog()
     for (int i = 0; i < m_columnCount; ++i)
         m_list.InsertColumn(i, QString::fromUtf8(m_columns[i].title), m_columns[i].width);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | CListCtrl::LVS_EX_GRIDLINES | CListCtrl::LVS_EX_FULLROWSELECT);
+    m_list.WidenColumnsToContents();
     return true;
 }
 
@@ -29,4 +30,5 @@ void CResultPage::FillList(const CPlanTable& plan, int termMonths)
     m_list.DeleteAllItems();
     AddRows(plan, termMonths);
     m_list.SetRedraw(true);
+    m_list.WidenColumnsToContents();
 }

@@ -4,19 +4,42 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
-#include <QScrollArea>
 #include <QValueAxis>
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+
+#include "NumberText.h"
+#include "PaymentCalendar.h"
 
 namespace {
 
 const QString kDash = QStringLiteral("—");
+
+// Margins of the figures panel and the gap between two of its columns of figures.
+constexpr int kFiguresMargin = 6;
+constexpr int kFiguresTopMargin = 4;
+constexpr int kFigureColumnGap = 16;
+// The least size at which the chart's axis labels and legend are read whole.
+constexpr int kChartMinWidth = 260;
+constexpr int kChartMinHeight = 150;
+// From this amount on, an axis of the chart counts in 万元 (ten thousand yuan).
+constexpr double kTenThousandsFrom = 1000000.0;
+
+/// The colour of the same lightness and saturation as `colour` with the hue turned half round: a
+/// second series colour that the palette's highlight implies.
+QColor OppositeHue(const QColor& colour)
+{
+    const QColor hsl = colour.toHsl();
+    const int hue = hsl.hslHue() < 0 ? 30 : (hsl.hslHue() + 180) % 360;
+    return QColor::fromHsl(hue, std::max(hsl.hslSaturation(), 120), hsl.lightness());
+}
 
 QString MethodName(int method)
 {
@@ -49,16 +72,14 @@ CSummaryInfo::CSummaryInfo()
     setObjectName(QStringLiteral("summaryPage"));
     setAccessibleName(Caption());
 
-    // The figures on the left, in a panel that scrolls when the window is made small.
-    auto* figures = new QWidget;
-    figures->setObjectName(QStringLiteral("summaryFigures"));
-    auto* grid = new QGridLayout(figures);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(1);
+    // The figures on the left, in as many columns as the page's height needs: never cut, never
+    // under a scrollbar.
+    m_figurePanel = new QWidget;
+    m_figurePanel->setObjectName(QStringLiteral("summaryFigures"));
+    m_figurePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     for (int i = 0; i < kFigureCount; ++i) {
-        auto* caption = new QLabel(figures);
-        auto* value = new QLabel(kDash, figures);
+        auto* caption = new QLabel(m_figurePanel);
+        auto* value = new QLabel(kDash, m_figurePanel);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setBuddy(value);
@@ -69,19 +90,24 @@ CSummaryInfo::CSummaryInfo()
             large.setBold(true);
             value->setFont(large);
         }
-        grid->addWidget(caption, i, 0);
-        grid->addWidget(value, i, 1);
         m_figures.push_back({caption, value});
     }
-    grid->setRowStretch(kFigureCount, 1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(figures);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(230);
-    scroll->setMaximumWidth(300);
 
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // On the left also when the chart has no room beside them. The chart joins them when the page
+    // is first shown: a window that never shows this page never builds it.
+    layout->addWidget(m_figurePanel, 0, Qt::AlignLeft);
+
+    // The empty page: captions in place, every value "—".
+    FillList(CPlanTable(), CPlanInputs(), 0);
+}
+
+CSummaryInfo::~CSummaryInfo() = default;
+
+void CSummaryInfo::CreateChart()
+{
     // The chart: principal and interest stacked as areas, the remaining principal as a line on an
     // axis of its own.
     m_chart = new QChart;
@@ -96,16 +122,11 @@ CSummaryInfo::CSummaryInfo()
     m_remainingLine = new QLineSeries;
     auto* principal = new QAreaSeries(m_principalLine);
     principal->setName(QStringLiteral("本金"));
-    principal->setColor(QColor(0x4e, 0x79, 0xa7));
-    principal->setBorderColor(QColor(0x4e, 0x79, 0xa7));
     auto* interest = new QAreaSeries(m_paymentLine, m_principalLine);
     interest->setName(QStringLiteral("利息"));
-    interest->setColor(QColor(0xf2, 0x8e, 0x2b));
-    interest->setBorderColor(QColor(0xf2, 0x8e, 0x2b));
     m_remainingLine->setName(QStringLiteral("剩余本金"));
-    QPen remainingPen(QColor(0x59, 0xa1, 0x4f));
-    remainingPen.setWidthF(2);
-    m_remainingLine->setPen(remainingPen);
+    m_principalArea = principal;
+    m_interestArea = interest;
     m_chart->addSeries(principal);
     m_chart->addSeries(interest);
     m_chart->addSeries(m_remainingLine);
@@ -139,19 +160,13 @@ CSummaryInfo::CSummaryInfo()
     m_chartView->setObjectName(QStringLiteral("summaryChart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setAccessibleName(QStringLiteral("每月本金、利息与剩余本金图"));
-    m_chartView->setMinimumSize(200, 150);
+    m_chartView->setMinimumSize(kChartMinWidth, kChartMinHeight);
+    m_chartView->setAccessibleDescription(m_chartDescription);
+    ApplyPaletteToChart();
+    static_cast<QHBoxLayout*>(layout())->addWidget(m_chartView, 1);
+    LayOutFigures();
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(scroll);
-    layout->addWidget(m_chartView, 1);
-
-    // The empty page: captions in place, every value "—".
-    FillList(CPlanTable(), CPlanInputs(), 0);
 }
-
-CSummaryInfo::~CSummaryInfo() = default;
 
 QString CSummaryInfo::Caption() const
 {
@@ -213,22 +228,119 @@ void CSummaryInfo::FillList(const CPlanTable& plan, const CPlanInputs& inputs, i
         m_paymentPoints.append(QPointF(k + 1, plan.m_payment[k]));
         m_remainingPoints.append(QPointF(k + 1, plan.m_remaining[k]));
     }
+    m_chartDescription =
+        m_hasPlan ? QStringLiteral("每月本金与利息（堆叠）及剩余本金，共%1；首月本金%2，利息%3，剩余本金%4")
+                        .arg(SummaryMonthsText(months), SummaryMoneyText(plan.m_principal[0]),
+                             SummaryMoneyText(plan.m_interest[0]), SummaryMoneyText(plan.m_remaining[0]))
+                  : QStringLiteral("尚无还款计划");
+    if (m_chartView)
+        m_chartView->setAccessibleDescription(m_chartDescription);
+    m_loanLines.clear();
     if (m_hasPlan) {
-        m_chartView->setAccessibleDescription(
-            QStringLiteral("每月本金与利息（堆叠）及剩余本金，共%1；首月本金%2，利息%3，剩余本金%4")
-                .arg(SummaryMonthsText(months), SummaryMoneyText(plan.m_principal[0]),
-                     SummaryMoneyText(plan.m_interest[0]), SummaryMoneyText(plan.m_remaining[0])));
-    } else {
-        m_chartView->setAccessibleDescription(QStringLiteral("尚无还款计划"));
+        m_loanLines = QStringList{
+            QStringLiteral("贷款金额：") + SummaryMoneyText(inputs.loanAmount),
+            QStringLiteral("贷款利率：%1%").arg(QString::fromStdString(FormatNumber(inputs.annualRate))),
+            QStringLiteral("还款期：") + SummaryMonthsText(inputs.termMonths),
+            QStringLiteral("还款方式：") + MethodName(inputs.method),
+            QStringLiteral("首个还款日：") + QString::fromStdString(ComputeLastPayDate(inputs.firstPayDate, 1)),
+        };
     }
+    // New texts may need other widths, and a figure shown or hidden other rows.
+    LayOutFigures();
     m_chartStale = true;
-    if (isVisible())
+    if (isVisible() && m_chart)
         UpdateChart();
+}
+
+void CSummaryInfo::ApplyPaletteToChart()
+{
+    // Every colour of the chart comes from the palette, so that it reads in a dark theme too: the
+    // page's base behind it, its text for labels, titles and the remaining principal, the highlight
+    // and its opposite hue for the two stacked parts.
+    const QPalette colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QColor text = colours.color(QPalette::Text);
+    const QColor principal = colours.color(QPalette::Highlight);
+    const QColor interest = OppositeHue(principal);
+    QColor grid = colours.color(QPalette::Mid);
+    m_chart->setBackgroundBrush(base);
+    m_chart->setBackgroundPen(Qt::NoPen);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setTitleBrush(text);
+    m_chart->legend()->setLabelColor(text);
+    for (QValueAxis* axis : {m_monthAxis, m_paymentAxis, m_remainingAxis}) {
+        axis->setLabelsColor(text);
+        axis->setTitleBrush(text);
+        axis->setLinePenColor(text);
+        axis->setGridLineColor(grid);
+    }
+    m_principalArea->setColor(principal);
+    m_principalArea->setBorderColor(principal);
+    m_interestArea->setColor(interest);
+    m_interestArea->setBorderColor(interest);
+    QPen remainingPen(text);
+    remainingPen.setWidthF(2);
+    m_remainingLine->setPen(remainingPen);
+    m_chartView->setBackgroundBrush(base);
+}
+
+void CSummaryInfo::LayOutFigures()
+{
+    // The figures shown fill a column from the top until the next one would pass the page's
+    // bottom, then the next column; the chart takes the width left when it can be read there.
+    // Before the page has a size of its own, one column.
+    const int available = height() > 1 ? std::max(height() - 2 * kFiguresTopMargin, 1) : INT_MAX;
+    delete m_figurePanel->layout();
+    auto* grid = new QGridLayout(m_figurePanel);
+    grid->setContentsMargins(kFiguresMargin, kFiguresTopMargin, kFiguresMargin, kFiguresTopMargin);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(1);
+    int column = 0;
+    int row = 0;
+    int used = 0;
+    for (const CFigure& figure : m_figures) {
+        if (figure.caption->isHidden())
+            continue;
+        const int rowHeight = std::max(figure.caption->sizeHint().height(), figure.value->sizeHint().height());
+        if (row > 0 && used + grid->verticalSpacing() + rowHeight > available) {
+            ++column;
+            row = 0;
+            used = 0;
+        }
+        used += (row > 0 ? grid->verticalSpacing() : 0) + rowHeight;
+        grid->addWidget(figure.caption, row, 3 * column);
+        grid->addWidget(figure.value, row, 3 * column + 1);
+        ++row;
+    }
+    for (int c = 0; c < column; ++c)
+        grid->setColumnMinimumWidth(3 * c + 2, kFigureColumnGap - grid->horizontalSpacing());
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->activate();
+    const bool chartFits = width() - m_figurePanel->sizeHint().width() >= kChartMinWidth;
+    if (m_chartView)
+        m_chartView->setVisible(chartFits);
+}
+
+void CSummaryInfo::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOutFigures();
+}
+
+void CSummaryInfo::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_chartView)
+        ApplyPaletteToChart();
+    else if (event->type() == QEvent::FontChange && m_figurePanel && layout())
+        LayOutFigures();
 }
 
 void CSummaryInfo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!m_chart)
+        CreateChart();
     if (m_chartStale)
         UpdateChart();
 }
@@ -236,21 +348,42 @@ void CSummaryInfo::showEvent(QShowEvent* event)
 void CSummaryInfo::UpdateChart()
 {
     m_chartStale = false;
-    m_principalLine->replace(m_principalPoints);
-    m_paymentLine->replace(m_paymentPoints);
-    m_remainingLine->replace(m_remainingPoints);
     double paymentTop = 0.0;
     double remainingTop = 0.0;
     for (const QPointF& point : m_paymentPoints)
         paymentTop = std::max(paymentTop, point.y());
     for (const QPointF& point : m_remainingPoints)
         remainingTop = std::max(remainingTop, point.y());
+    // An axis reaching a million yuan counts in 万元: its labels stay short enough to be read
+    // whole beside the figures.
+    auto unitOf = [](double top) { return top >= kTenThousandsFrom ? 10000.0 : 1.0; };
+    const double paymentUnit = unitOf(paymentTop);
+    const double remainingUnit = unitOf(remainingTop);
+    auto inUnit = [](const QList<QPointF>& points, double unit) {
+        if (unit == 1.0)
+            return points;
+        QList<QPointF> scaled;
+        scaled.reserve(points.size());
+        for (const QPointF& point : points)
+            scaled.append(QPointF(point.x(), point.y() / unit));
+        return scaled;
+    };
+    m_principalLine->replace(inUnit(m_principalPoints, paymentUnit));
+    m_paymentLine->replace(inUnit(m_paymentPoints, paymentUnit));
+    m_remainingLine->replace(inUnit(m_remainingPoints, remainingUnit));
+    const QString yuan = QStringLiteral("元");
+    const QString tenThousands = QStringLiteral("万元");
+    m_paymentAxis->setTitleText(QStringLiteral("每月还款（%1）").arg(paymentUnit == 1.0 ? yuan : tenThousands));
+    m_remainingAxis->setTitleText(QStringLiteral("剩余本金（%1）").arg(remainingUnit == 1.0 ? yuan : tenThousands));
+    m_paymentAxis->setLabelFormat(paymentUnit == 1.0 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+    m_remainingAxis->setLabelFormat(QStringLiteral("%.0f"));
+
     const int months = m_paymentPoints.isEmpty() ? 1 : static_cast<int>(m_paymentPoints.last().x());
     m_monthAxis->setRange(m_paymentPoints.isEmpty() ? 0 : 1, std::max(months, 2));
     m_monthAxis->setTickInterval(months > 120 ? 60 : (months > 24 ? 12 : (months > 6 ? 3 : 1)));
-    m_paymentAxis->setRange(0, paymentTop > 0 ? paymentTop : 1);
+    m_paymentAxis->setRange(0, paymentTop > 0 ? paymentTop / paymentUnit : 1);
     m_paymentAxis->applyNiceNumbers();
-    m_remainingAxis->setRange(0, remainingTop > 0 ? remainingTop : 1);
+    m_remainingAxis->setRange(0, remainingTop > 0 ? remainingTop / remainingUnit : 1);
     m_remainingAxis->applyNiceNumbers();
 }
 

@@ -13,6 +13,7 @@
 #include "PlanTable.h"
 #include "Time.h"
 
+class QAreaSeries;
 class QChart;
 class QChartView;
 class QLabel;
@@ -51,8 +52,12 @@ public:
 
     /// The figures as lines "caption：value", for a printout; empty before a plan is shown.
     QStringList FigureLines() const;
+    /// The loan the figures are of (amount, rate, term, method, first payment date) as lines
+    /// "caption：value", for a printout; empty before a plan is shown.
+    QStringList LoanLines() const { return m_loanLines; }
     /// The value label of a figure by its caption (nullptr when the page has no such figure).
     QLabel* Figure(const QString& caption) const;
+    /// The chart, made when the page is first shown (nullptr before).
     QChartView* ChartView() const { return m_chartView; }
     QChart* Chart() const { return m_chart; }
     /// The chart's series are brought up to date when the page is shown (or at once if it is).
@@ -60,6 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct CFigure {
@@ -72,8 +79,19 @@ private:
     };
     void SetFigure(FigureId id, const QString& caption, const QString& value, bool shown = true);
     void UpdateChart();
+    /// Puts the figures shown into as many columns as the page's height needs; shows the chart
+    /// beside them only where it has room to be read.
+    void LayOutFigures();
+    void ApplyPaletteToChart();
+    /// Builds the chart beside the figures.
+    void CreateChart();
 
     std::vector<CFigure> m_figures;
+    QWidget* m_figurePanel = nullptr;
+    QAreaSeries* m_principalArea = nullptr;
+    QAreaSeries* m_interestArea = nullptr;
+    QStringList m_loanLines;
+    QString m_chartDescription;
     QChartView* m_chartView = nullptr;
     QChart* m_chart = nullptr;
     QLineSeries* m_principalLine = nullptr;

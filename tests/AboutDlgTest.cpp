@@ -2,6 +2,7 @@
 // command ids that open the box, the box itself, its modality over the form, and how it closes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -152,6 +153,50 @@ TEST_F(AboutTest, RightClickMenuOpensTheAboutBox)
     ExpectAboutBox(seen, &dlg);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(dlg.findChildren<CAboutDlg*>().isEmpty());
+}
+
+/// Presses a menu's item as a screen reader does: through the accessibility interface.
+void PressAccessibly(QMenu* menu, const QString& itemName)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(iface, nullptr);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* item = iface->child(i);
+        // A screen reader hears the text without its mnemonic marker.
+        if (item && item->text(QAccessible::Name) == QString(itemName).remove(u'&')) {
+            ASSERT_NE(item->actionInterface(), nullptr);
+            ASSERT_TRUE(item->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+    }
+    FAIL() << "no item named " << itemName.toStdString();
+}
+
+// A screen reader's Press on the About item opens the box and closes the menu, as a click does.
+TEST_F(AboutTest, AccessiblePressOnTheAboutItemOpensTheBox)
+{
+    AboutSeen seen;
+    QPointer<QMenu> menuSeen;
+    bool menuOpenWithTheBox = true;
+    WindowWatcher watcher([&](QWidget* top) {
+        if (auto* menu = qobject_cast<QMenu*>(top)) {
+            menuSeen = menu;
+            PressAccessibly(menu, QString::fromUtf8(ABOUT_MENU_TEXT));
+            return;
+        }
+        seen = Look(top);
+        menuOpenWithTheBox = menuSeen && menuSeen->isVisible();
+        QTest::mouseClick(OkButton(top), Qt::LeftButton);
+    }, &dlg);
+
+    ClickWindow(dlg, nullptr, Qt::RightButton);
+
+    EXPECT_EQ(watcher.Count(), 2);
+    ExpectAboutBox(seen, &dlg);
+    EXPECT_FALSE(menuOpenWithTheBox) << "the menu closes first";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // While the box is open the form takes neither clicks nor keys (sent through the window system,

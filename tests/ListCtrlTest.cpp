@@ -16,7 +16,13 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QAccessible>
+#include <QPrintDialog>
+#include <cerrno>
+#include <csignal>
 #include <cmath>
+#include <cstring>
+#include <sys/resource.h>
 
 #include "MessageBox.h"
 #include "PaymentCalendar.h"
@@ -63,6 +69,43 @@ struct ShownMenu {
     QStringList shortcuts;
     QList<QPointer<QAction>> actions;
 };
+
+/// Presses a menu's item as a screen reader does, through the accessibility interface.
+void PressAccessibly(QMenu* menu, const QString& itemName)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(iface, nullptr);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* item = iface->child(i);
+        if (item && item->text(QAccessible::Name) == itemName) {
+            ASSERT_NE(item->actionInterface(), nullptr);
+            item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+    }
+    FAIL() << "no item named " << itemName.toStdString();
+}
+
+/// The text pdftotext reads from a PDF, page by page, with the look-alike radicals some fonts map
+/// Han characters to (⽉ for 月) folded into the characters.
+QStringList PdfPages(const QString& pdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils, from scripts/install-deps) is needed";
+    if (pdftotext.isEmpty())
+        return {};
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .split(u'\f', Qt::SkipEmptyParts);
+}
+
+bool PageHas(const QString& page, const QString& text)
+{
+    return page.contains(text.normalized(QString::NormalizationForm_KC));
+}
 
 /// The 1,000,000 over 360 months at 4.9 % plan by equal installment, calculated on the form, with
 /// the first payment on 15 January 2024.
@@ -282,12 +325,37 @@ TEST_F(ListsOfAPlan, ExportFailureIsToldAndLeavesNothing)
     EXPECT_EQ(m_boxes.Last().icon, QMessageBox::Warning);
     EXPECT_EQ(m_boxes.Last().caption, AppName());
     EXPECT_TRUE(m_boxes.Last().text.contains(QDir::toNativeSeparators(path))) << m_boxes.Last().text.toStdString();
+    // The real reason, not the one the given-up file leaves behind.
+    EXPECT_TRUE(m_boxes.Last().text.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
+        << m_boxes.Last().text.toStdString();
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"blocker"});
     EXPECT_EQ(List().GetItemCount(), 360) << "the plan stays";
 
     QString error;
     EXPECT_FALSE(List().WriteCsv(path, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A file that cannot be written whole (here: larger than the process may write, as on a full disk)
+// is told with the system's reason, and no part of it is left.
+TEST_F(ListsOfAPlan, ExportThatCannotBeWrittenWholeTellsWhy)
+{
+    const QString path = m_dir.filePath(QStringLiteral("plan.csv"));
+    List().SetSaveNameChooser([&](QWidget*, const QString&) { return path; });
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    RightClick(List(), QStringLiteral("导出 CSV..."));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_TRUE(m_boxes.Last().text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << m_boxes.Last().text.toStdString();
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ListsOfAPlan, PrintWritesThePlanWithItsFiguresAndTitlesOnEveryPage)
@@ -305,33 +373,196 @@ TEST_F(ListsOfAPlan, PrintWritesThePlanWithItsFiguresAndTitlesOnEveryPage)
     ASSERT_TRUE(asked);
     ASSERT_TRUE(QFile::exists(pdf));
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    // The PDF's fonts map some Han characters to their look-alike radicals (⽉ for 月): fold them.
-    const QStringList pages = QString::fromUtf8(process.readAllStandardOutput())
-                                  .normalized(QString::NormalizationForm_KC)
-                                  .split(u'\f', Qt::SkipEmptyParts);
-    auto has = [](const QString& page, const QString& text) {
-        return page.contains(text.normalized(QString::NormalizationForm_KC));
-    };
+    const QStringList pages = PdfPages(pdf);
     ASSERT_GE(pages.size(), 3) << "360 rows take several pages";
-    EXPECT_TRUE(has(pages[0], QStringLiteral("总利息：910,616.19 元"))) << pages[0].left(600).toStdString();
-    EXPECT_TRUE(has(pages[0], QStringLiteral("每月还款：5,307.27 元")));
+    // The loan itself, then its key figures, then the schedule.
+    const QString first = pages[0];
+    const QStringList above = {QStringLiteral("贷款金额：1,000,000.00 元"), QStringLiteral("贷款利率：4.9%"),
+                               QStringLiteral("还款期：360个月"), QStringLiteral("还款方式：等额本息"),
+                               QStringLiteral("首个还款日：2024-01-15"), QStringLiteral("每月还款：5,307.27 元"),
+                               QStringLiteral("总利息：910,616.19 元"), QStringLiteral("还款日期")};
+    qsizetype at = -1;
+    for (const QString& text : above) {
+        const qsizetype found = first.indexOf(text.normalized(QString::NormalizationForm_KC));
+        EXPECT_GT(found, at) << text.toStdString() << " in order on the first page:\n" << first.left(900).toStdString();
+        at = std::max(at, found);
+    }
     for (const QString& page : pages)
-        EXPECT_TRUE(has(page, QStringLiteral("月还款额")) && has(page, QStringLiteral("还款日期")))
+        EXPECT_TRUE(PageHas(page, QStringLiteral("月还款额")) && PageHas(page, QStringLiteral("还款日期")))
             << "titles on every page";
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("2053-12-15")));
+    // Every row, with its date (payments fall on the 15th, by hand), once; the first and the last
+    // date also stand above the schedule.
+    const QString all = pages.join(u'\f');
+    for (int k = 0; k < 360; ++k) {
+        const QString date = QDate(2024, 1, 15).addMonths(k).toString(Qt::ISODate);
+        EXPECT_EQ(all.count(date), k == 0 || k == 359 ? 2 : 1) << "row " << k + 1 << " dated " << date.toStdString();
+    }
     EXPECT_TRUE(pages.last().contains(QStringLiteral("1910616.19")));
+
+    // A range of pages prints those pages only.
+    QFile::remove(pdf);
+    List().SetPrinterChooser([&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    });
+    RightClick(List(), QStringLiteral("打印..."));
+    const QStringList range = PdfPages(pdf);
+    ASSERT_EQ(range.size(), 2);
+    EXPECT_EQ(range[0], pages[1]);
+    EXPECT_EQ(range[1], pages[2]);
 
     // Cancelling the print dialog prints nothing.
     QFile::remove(pdf);
     List().SetPrinterChooser([](QWidget*, QPrinter&) { return false; });
     RightClick(List(), QStringLiteral("打印..."));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The print dialog offers every page of the printout as a range to choose from.
+TEST_F(ListsOfAPlan, PrintDialogOffersEveryPage)
+{
+    int minPage = -1, maxPage = -1;
+    bool rangeOffered = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("打印..."))
+                action->trigger();
+    });
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        minPage = dialog->minPage();
+        maxPage = dialog->maxPage();
+        rangeOffered = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        dialog->reject();
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), List().viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(List().viewport(), &event);
+    QApplication::processEvents();
+    EXPECT_EQ(minPage, 1);
+    EXPECT_GE(maxPage, 3) << "360 rows take several pages";
+    EXPECT_TRUE(rangeOffered);
+}
+
+// A screen reader's Press on a menu item does what a click does, and the menu closes; opened from
+// the keyboard, the menu appears at the current row.
+TEST_F(ListsOfAPlan, MenuItemsActOnAnAccessiblePress)
+{
+    List().setFocus(Qt::TabFocusReason);
+    List().setCurrentIndex(List().model()->index(3, 1));
+    List().clearSelection();
+    QApplication::processEvents();
+    const QRect row = List().visualRect(List().model()->index(3, 1));
+    const QRect rowOnScreen(List().viewport()->mapToGlobal(row.topLeft()), row.size());
+
+    auto openByKeyboardAndPress = [&](const QString& item) {
+        QRect menuAt;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            menuAt = menu->geometry();
+            PressAccessibly(menu, item);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), List().mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(&List(), &event);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+        return menuAt;
+    };
+
+    const QRect menuAt = openByKeyboardAndPress(QStringLiteral("全选"));
+    EXPECT_GE(menuAt.top(), rowOnScreen.top());
+    EXPECT_LE(menuAt.top(), rowOnScreen.bottom() + 1) << "the menu opens at the current row";
+    EXPECT_EQ(List().selectionModel()->selectedRows().size(), 360);
+
+    QApplication::clipboard()->clear();
+    openByKeyboardAndPress(QStringLiteral("复制"));
+    EXPECT_EQ(QApplication::clipboard()->text().count(u'\n'), 361);
+
+    bool exported = false;
+    List().SetSaveNameChooser([&](QWidget*, const QString&) {
+        exported = true;
+        return QString();
+    });
+    openByKeyboardAndPress(QStringLiteral("导出 CSV..."));
+    EXPECT_TRUE(exported);
+}
+
+// A spreadsheet pastes a cell holding a tab, a line break or a quote only when it is quoted.
+TEST(ListCopy, CellsWithTabsLineBreaksOrQuotesAreQuoted)
+{
+    CListCtrl list;
+    const QStringList titles = {"名称", "说明\t备注", "数"};
+    for (int c = 0; c < titles.size(); ++c)
+        list.InsertColumn(c, titles[c], 60);
+    const QStringList cells = {"a\tb", "第一行\n第二行", "say \"hi\""};
+    const int row = list.InsertItem(0, cells[0]);
+    list.SetItemText(row, 1, cells[1]);
+    list.SetItemText(row, 2, cells[2]);
+    const int plain = list.InsertItem(1, QStringLiteral("plain"));
+    list.SetItemText(plain, 2, QStringLiteral("12.50"));
+    list.selectAll();
+    EXPECT_EQ(list.SelectionText(), QStringLiteral("名称\t\"说明\t备注\"\t数\n"
+                                                   "\"a\tb\"\t\"第一行\n第二行\"\t\"say \"\"hi\"\"\"\n"
+                                                   "plain\t\t12.50\n"));
+}
+
+TEST_F(ListsOfAPlan, ExportAddsTheSuffixWhenTheNameHasNone)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case c : {Case{"plan", "plan.csv"}, Case{"plan.csv", "plan.csv"}, Case{"plan.txt", "plan.txt"},
+                         Case{"v1.2/plan", "v1.2/plan.csv"}}) {
+        SCOPED_TRACE(c.typed);
+        QDir(m_dir.path()).mkpath(QStringLiteral("v1.2"));
+        List().SetSaveNameChooser([&](QWidget*, const QString&) { return m_dir.filePath(QString::fromUtf8(c.typed)); });
+        RightClick(List(), QStringLiteral("导出 CSV..."));
+        EXPECT_TRUE(QFile::exists(m_dir.filePath(QString::fromUtf8(c.written))));
+        QFile::remove(m_dir.filePath(QString::fromUtf8(c.written)));
+    }
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// The save dialog opens in the documents folder, or the home folder where there is none; never in
+// the working folder.
+TEST_F(ListsOfAPlan, ExportProposesTheDocumentsFolderElseHome)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    QString proposed;
+    List().SetSaveNameChooser([&](QWidget*, const QString& name) {
+        proposed = name;
+        return QString();
+    });
+    RightClick(List(), QStringLiteral("导出 CSV..."));
+    const QString withoutDocuments = QFileInfo(proposed).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+    RightClick(List(), QStringLiteral("导出 CSV..."));
+    const QString withDocuments = QFileInfo(proposed).absolutePath();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    EXPECT_EQ(withoutDocuments, home);
+    EXPECT_EQ(withDocuments, home + QStringLiteral("/Documents"));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("还款计划.csv"));
 }
 
 TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
@@ -348,6 +579,9 @@ TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
     for (int c = 1; c < 9; ++c)
         EXPECT_TRUE(frozen->isColumnHidden(c)) << c;
     EXPECT_EQ(frozen->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("月份"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(frozen);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("月份")) << "a screen reader names the column";
 
     // It follows the rows up and down and shares the selection.
     List().verticalScrollBar()->setValue(200);

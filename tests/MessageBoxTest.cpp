@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(MessageBox, AppNameOfPath, ::testing::ValuesIn(kNames),
 constexpr const char* kChildVariable = "TESSVALE_CAPTION_CHILD";
 
 // Started under another name, this very test program shows a box and reports its caption: run
-// once normally, it starts itself through links named like renamed copies of the program.
+// once normally, it starts itself through links named like renamed copies of the program, directly
+// and with another argv[0] (which must not change the name).
 TEST(MessageBox, CaptionIsTheNameTheProgramWasStartedAs)
 {
     if (qEnvironmentVariableIsSet(kChildVariable)) {
@@ -73,12 +74,23 @@ TEST(MessageBox, CaptionIsTheNameTheProgramWasStartedAs)
         environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(environment);
-        child.start(link, {QStringLiteral("--gtest_filter=MessageBox.CaptionIsTheNameTheProgramWasStartedAs")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("caption=[%1]").arg(QString::fromUtf8(caption))))
-            << output.toStdString();
+        const QString filter = QStringLiteral("--gtest_filter=MessageBox.CaptionIsTheNameTheProgramWasStartedAs");
+        // Started by the link, and by the link with a first argument the caller changed: the name
+        // is the executed file's either way.
+        const std::pair<QString, QStringList> starts[] = {
+            {link, {filter}},
+            {QStringLiteral("/bin/bash"),
+             {QStringLiteral("-c"), QStringLiteral("exec -a other \"$0\" \"$@\""), link, filter}},
+        };
+        for (const auto& [program, arguments] : starts) {
+            SCOPED_TRACE(arguments.join(u' ').toStdString());
+            child.start(program, arguments);
+            ASSERT_TRUE(child.waitForFinished(60000));
+            const QString output = QString::fromUtf8(child.readAllStandardOutput());
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("caption=[%1]").arg(QString::fromUtf8(caption))))
+                << output.toStdString();
+        }
     }
 }
 

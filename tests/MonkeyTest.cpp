@@ -360,13 +360,20 @@ private:
                 ExpectRefusal(refusal);
                 break;
             }
+            // Worked out on a copy: a plan whose figures overflow is refused whole.
+            CPlanTable trial = expected;
+            trial.PrepareCalculation(d.m_annualRate);
+            const int term = d.m_repayMethod == 0 ? trial.ComputeEqualPrincipal(d.m_loanAmount, d.m_termMonths)
+                                                  : trial.ComputeEqualInstallment(d.m_loanAmount, d.m_termMonths);
+            if (!trial.HasFiniteFigures(term)) {
+                ExpectRefusal("数额过大，无法计算");
+                break;
+            }
             ++m_calculations;
             m_calculated = true;
-            expected.PrepareCalculation(d.m_annualRate);
-            m_expectedLastPayDate = ComputeLastPayDate(
-                d.m_firstPayDate, d.m_repayMethod == 0 ? expected.ComputeEqualPrincipal(d.m_loanAmount, d.m_termMonths)
-                                                       : expected.ComputeEqualInstallment(d.m_loanAmount, d.m_termMonths));
-            refreshed = kSchedule | kRate;
+            expected = trial;
+            m_expectedLastPayDate = ComputeLastPayDate(d.m_firstPayDate, term);
+            refreshed = kSchedule | kPrepay | kRate;
             break;
         }
         case IDC_CLEAR:
@@ -376,6 +383,10 @@ private:
         case IDC_SUBMIT_PREPAY: {
             if (d.m_prepayAmount < 0.0) {
                 ExpectRefusal("提前还款额不能为负数");
+                break;
+            }
+            if (d.m_prepayAmount > 0.0 && d.m_prepayMode < 0) {
+                ExpectRefusal("请选择处理方式");
                 break;
             }
             const int slot = SlotOfDate(d.m_prepayDate, d.m_firstPayDate);
@@ -445,8 +456,8 @@ private:
         Note("keys " + keys + "in date picker " + std::to_string(id));
     }
 
-    /// Enter, Esc, F1 or Tab on an edit or a date picker: Enter calculates, Esc closes the form (it
-    /// is shown again), F1 shows a box.
+    /// Enter, Esc, F1 or Tab on an edit or a date picker: Enter books in the fields of a booking
+    /// group and calculates elsewhere, Esc closes the form (it is shown again), F1 shows a box.
     void PressKey(CPlanTable& expected, unsigned& refreshed)
     {
         static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Tab, Qt::Key_Backtab};
@@ -455,8 +466,13 @@ private:
         Note("key " + QKeySequence(key).toString().toStdString() + " on control " + target->objectName().toStdString());
         target->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(target, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            ExpectCommand(IDC_CALCULATE, expected, refreshed);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int id = target->objectName().toInt();
+            const bool prepayGroup = id == IDC_PREPAY_AMOUNT || id == IDC_REDUCE_MONTHS || id == IDC_PREPAY_DATE;
+            const bool rateGroup = id == IDC_NEW_RATE || id == IDC_RATE_CHANGE_DATE;
+            ExpectCommand(prepayGroup ? IDC_SUBMIT_PREPAY : (rateGroup ? IDC_SUBMIT_RATE : IDC_CALCULATE), expected,
+                          refreshed);
+        }
     }
 
     bool CheckList(const CListCtrl& list, bool refreshed, const ListWatch& watch, long changesBefore,

@@ -234,10 +234,10 @@ TEST(PrepaymentEntry, WorkedOutMonthsReplaceGivenOnesWhenAutoAdjustIsSet)
         EXPECT_EQ(form.ReduceMonths()->text(), QString::number(c.months));
         EXPECT_EQ(form.Edit(IDC_LAST_PAY_DATE)->text(), c.lastPayDate);
         EXPECT_EQ(static_cast<int>(form.ScheduleRows().size()), 12 - c.months);
-        // Calculate does not refresh the prepayment list: it still shows the months booked.
+        // Calculate refreshes the prepayment list: it shows the months the plan takes off.
         const auto rows = form.PrepayRows();
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0][3], "3");
+        EXPECT_EQ(rows[0][3], QString::number(c.months));
     }
 }
 
@@ -278,7 +278,7 @@ TEST(PrepaymentEntry, DateChangeLoadsTheSlotAndAppliesTheDateRule)
     form.Book(QDate(2010, 6, 20), "100", Handling::Lower, "5");          // slot 2
     form.Book(QDate(2010, 7, 20), "200", Handling::Shorten, "4", true);  // slot 3
     form.Book(QDate(2010, 8, 20), "300", Handling::Shorten, "6");        // slot 4
-    form.Book(QDate(2010, 9, 20), "400", Handling::None, "8", true);     // slot 5, no handling
+    form.Book(QDate(2010, 9, 20), "0", Handling::None, "8", true);       // slot 5, no handling
     form.Book(QDate(2010, 10, 20), "500", Handling::Lower, QString(), true);    // slot 6
     form.Book(QDate(2040, 5, 19), "600", Handling::Lower);               // slot 360
     ASSERT_EQ(form.BookedSlots(), 6);
@@ -304,7 +304,7 @@ TEST(PrepaymentEntry, DateChangeLoadsTheSlotAndAppliesTheDateRule)
         {QDate(2010, 7, 20), editableDisabled, true, "200", 0, "4", true, readOnlyEnabled},
         {QDate(2010, 8, 20), readOnlyDisabled, true, "300", 0, "6", false, editableEnabled},
         // Handling -1 with the flag set: the date handler enables the check box.
-        {QDate(2010, 9, 20), editableDisabled, true, "400", -1, "0", true, readOnlyEnabled},
+        {QDate(2010, 9, 20), editableDisabled, true, "0", -1, "0", true, readOnlyEnabled},
         {QDate(2010, 10, 20), editableEnabled, true, "500", 1, "0", true, readOnlyDisabled},
         // A slot without a booking clears the group, whatever was typed there.
         {QDate(2010, 11, 20), readOnlyDisabled, true, "0", -1, "0", false, editableEnabled},
@@ -498,39 +498,100 @@ TEST(PrepaymentEntry, DisabledBoxTakesNoToggle)
     EXPECT_EQ(form.dlg.m_autoAdjust, 0);
 }
 
-// After a date change to an empty slot the handling box has no selection; the amount submitted then
-// is booked with handling -1: the schedule deducts and remarks it, the prepayment list omits it.
-// 120 over 12 months at 6 %, equal principal, 30 at slot 2: by hand the balance after slot 2 is
-// 100 − 10 − 30 = 60, spread over the 9 payments left (6.67), and the term stays 12.
-TEST(PrepaymentEntry, BookingWithoutHandlingIsDeductedButNotListed)
+// After a date change to an empty slot the handling box has no selection. An amount above 0
+// submitted then is refused: it would be paid but listed nowhere. The focus goes to the box and
+// nothing is booked; an amount of 0 without a handling is still taken.
+TEST(PrepaymentEntry, BookingWithoutHandlingIsRefused)
 {
     Form form;
     form.EnterLoan("120", "12", "6", 0);
+    form.Book(QDate(2010, 7, 20), "20", Handling::Lower);
+    form.Press(IDC_CALCULATE);
+    const CPlanTable plan = form.Plan();
+    const auto schedule = form.ScheduleRows();
+    const auto prepayments = form.PrepayRows();
+    ASSERT_EQ(prepayments.size(), 1u);
+
     ui::Pick(form.Picker(IDC_PREPAY_DATE), QDate(2010, 6, 20));
     ASSERT_EQ(form.Combo(IDC_PREPAY_MODE)->GetCurSel(), -1);
-    ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "30");
+    for (const char* amount : {"30", "0.01"}) {
+        SCOPED_TRACE(amount);
+        ui::Type(form.Edit(IDC_PREPAY_AMOUNT), amount);
+        const auto boxes = form.Press(IDC_SUBMIT_PREPAY);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "请选择处理方式");
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes[0].caption, QCoreApplication::applicationName());
+        EXPECT_EQ(boxes[0].owner, &form.dlg);
+        QWidget* focus = form.dlg.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == form.Combo(IDC_PREPAY_MODE) || form.Combo(IDC_PREPAY_MODE)->isAncestorOf(focus));
+        EXPECT_EQ(form.Plan().m_prepay, plan.m_prepay);
+        EXPECT_EQ(form.Plan().m_prepayModeAt, plan.m_prepayModeAt);
+        EXPECT_EQ(form.PrepayRows(), prepayments);
+        EXPECT_EQ(form.ScheduleRows(), schedule);
+        EXPECT_EQ(form.Edit(IDC_PREPAY_AMOUNT)->text(), amount) << "the typed amount stays";
+    }
+
+    ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "0");
     const auto boxes = form.Press(IDC_SUBMIT_PREPAY);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "2010-6-20  2");
-    EXPECT_EQ(form.Plan().m_prepay[2], 30.0);
-    EXPECT_EQ(form.Plan().m_prepayModeAt[2], PREPAY_NONE);
-    EXPECT_TRUE(form.PrepayRows().empty());
+    EXPECT_EQ(form.Plan().m_prepay[2], 0.0);
 
-    form.Press(IDC_CALCULATE);
-    const auto rows = form.ScheduleRows();
-    ASSERT_EQ(rows.size(), 12u);
-    EXPECT_EQ(rows[2][7], "   60.00");
-    EXPECT_EQ(rows[2][8], "提前还款30.00元 减少月还款额");
-    EXPECT_EQ(rows[3][1], "    6.67");
-    EXPECT_EQ(rows[3][2], "    0.30");
-    EXPECT_EQ(rows[11][7], "    0.00");
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r != 2) {
-            EXPECT_EQ(rows[r][8], "") << "row " << r;
+    // With a handling chosen, the same amount is booked and listed.
+    ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "30");
+    ui::Choose(form.Combo(IDC_PREPAY_MODE), 1);
+    ASSERT_EQ(form.Press(IDC_SUBMIT_PREPAY).size(), 1u);
+    EXPECT_EQ(form.Plan().m_prepay[2], 30.0);
+    EXPECT_EQ(form.PrepayRows().size(), 2u);
+}
+
+// A read-only months edit never stops a command: text there that cannot be read, typed before the
+// edit was made read-only, goes back to the months last read, without a message.
+TEST(PrepaymentEntry, UnreadableMonthsGoBackWhenTheEditIsMadeReadOnly)
+{
+    struct Way {
+        const char* name;
+        std::function<void(Form&)> makeReadOnly;
+    };
+    const Way ways[] = {
+        {"ticking 自动调整还款期", [](Form& form) { ui::Click(form.AutoAdjust()); }},
+        {"choosing 减少月还款额", [](Form& form) { ui::Choose(form.Combo(IDC_PREPAY_MODE), 1); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Form form;
+        form.EnterLoan("120", "12", "6", 0);
+        ui::Choose(form.Combo(IDC_PREPAY_MODE), 0);
+        ui::Type(form.ReduceMonths(), "4");
+        ui::Click(form.AutoAdjust());  // reads the form: 4 months is the value last read
+        ui::Click(form.AutoAdjust());
+        ASSERT_EQ(form.dlg.m_reduceMonths, 4);
+        ASSERT_FALSE(form.ReduceMonths()->isReadOnly());
+        ui::Type(form.ReduceMonths(), "x");
+
+        {
+            ui::BoxAnswerer answerer;
+            way.makeReadOnly(form);
+            EXPECT_TRUE(form.ReduceMonths()->isReadOnly());
+            EXPECT_EQ(form.ReduceMonths()->text(), "4");
+            EXPECT_EQ(answerer.Count(), 0);
         }
+
+        // Every command works again.
+        EXPECT_TRUE(form.Press(IDC_CALCULATE).empty());
+        EXPECT_EQ(form.ScheduleRows().size(), 12u);
+        const auto boxes = form.Press(IDC_SUBMIT_RATE);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text, "Please enter an integer.");
     }
-    EXPECT_EQ(form.Edit(IDC_LAST_PAY_DATE)->text(), "2011-04-20");
-    EXPECT_TRUE(form.PrepayRows().empty());
+    // Text that can be read stays as typed.
+    Form form;
+    ui::Type(form.ReduceMonths(), " 7 ");
+    ui::Click(form.AutoAdjust());
+    EXPECT_EQ(form.ReduceMonths()->text(), " 7 ");
+    EXPECT_EQ(form.dlg.m_reduceMonths, 7);
 }
 
 // The prepayment list is refilled after the message box closes, also when nothing was stored: a

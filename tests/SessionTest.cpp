@@ -174,8 +174,10 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     std::fill(planRates.begin() + 13, planRates.end(), 4.8);
     EXPECT_EQ(rows, ScheduleTexts(EqualPrincipalPlan(100000, 24, planRates, {{5, 20000.0}})));
     EXPECT_EQ(Column(ui::Rows(rates), 1), rateTexts);
-    // Calculate does not refill the prepayment list: it still shows the months as booked.
-    EXPECT_EQ(ui::Rows(prepayments), prepaymentRows);
+    // Calculate refills the prepayment list: it shows the months the plan takes off.
+    ASSERT_EQ(prepaymentRows.size(), 1u);
+    EXPECT_EQ(ui::Rows(prepayments),
+              (std::vector<QStringList>{prepaymentRows[0].mid(0, 3) + QStringList{QStringLiteral("4")}}));
 
     // Clear, after the loan amount was retyped without a command reading it.
     ui::Type(edit(IDC_LOAN_AMOUNT), "250000");

@@ -4,12 +4,20 @@
 #include "SummaryInfo.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QScreen>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QValueAxis>
 #include <cmath>
 #include <limits>
@@ -197,6 +205,7 @@ TEST_F(SummaryPage, ChartHoldsEveryListedMonthOnceShown)
     Plan("1000000", "360", "4.9", 1);
     Calculate();
     EXPECT_FALSE(Page().ChartIsCurrent()) << "a hidden chart is brought up to date when shown";
+    EXPECT_EQ(Page().Chart(), nullptr) << "the chart is made when the page is first shown";
     ShowPage();
     ASSERT_TRUE(Page().ChartIsCurrent());
     QChart* chart = Page().Chart();
@@ -257,6 +266,193 @@ TEST_F(SummaryPage, EveryFigureIsAnnouncedWithItsCaption)
     ASSERT_NE(chart, nullptr);
     EXPECT_FALSE(chart->text(QAccessible::Name).isEmpty());
     EXPECT_TRUE(chart->text(QAccessible::Description).contains(QStringLiteral("360个月")));
+}
+
+/// Relative luminance of a colour, as contrast between text and its background is measured.
+double Luminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The chart takes its colours from the palette: in a dark theme it is dark, its labels light, and
+// every series stands out from its background.
+TEST_F(SummaryPage, ChartColoursComeFromThePalette)
+{
+    Plan("1000000", "360", "4.9", 1);
+    Calculate();
+    ShowPage();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette palette = QApplication::palette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+            palette.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+            palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+            palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+        }
+        m_dlg->setPalette(palette);
+        QApplication::processEvents();
+        const QColor base = palette.color(QPalette::Base);
+        const QColor text = palette.color(QPalette::Text);
+        QChart* chart = Page().Chart();
+        EXPECT_EQ(chart->backgroundBrush().color(), base);
+        EXPECT_EQ(chart->legend()->labelColor(), text);
+        for (QAbstractAxis* axis : chart->axes()) {
+            EXPECT_EQ(axis->labelsBrush().color(), text);
+            EXPECT_EQ(axis->titleBrush().color(), text);
+        }
+        auto* principal = qobject_cast<QAreaSeries*>(chart->series()[0]);
+        auto* interest = qobject_cast<QAreaSeries*>(chart->series()[1]);
+        auto* remaining = qobject_cast<QLineSeries*>(chart->series()[2]);
+        ASSERT_TRUE(principal && interest && remaining);
+        for (const QColor& colour : {principal->color(), interest->color(), remaining->pen().color()})
+            EXPECT_GE(Contrast(colour, base), 3.0) << colour.name().toStdString() << " on " << base.name().toStdString();
+        // The two stacked parts are told apart by their hue.
+        const int hues = std::abs(principal->color().hslHue() - interest->color().hslHue());
+        EXPECT_GE(std::min(hues, 360 - hues), 90);
+    }
+}
+
+constexpr const char* kScaleChild = "TESSVALE_SUMMARY_SCALE_CHILD";
+
+/// Every text of the chart's scene (axis labels and titles, legend), as drawn.
+QStringList ChartTexts(QChartView* view)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            texts.append(text->toPlainText());
+        else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            texts.append(simple->text());
+    }
+    return texts;
+}
+
+// The summary never cuts a figure: at the window's default size, at scale factors 1, 1.5 and 2 on a
+// common 1920 × 1080 screen, every figure of a loan of 10,000,000 and of 99,999,999.99 is whole,
+// with no scrollbar over the figures, and the chart's labels are never elided. Each scale factor
+// needs an application of its own: this program starts itself once for each.
+TEST(SummaryAtScale, EveryFigureIsWholeAndTheChartReadable)
+{
+    if (!qEnvironmentVariableIsSet(kScaleChild)) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        for (const char* scale : {"1", "1.5", "2"}) {
+            SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kScaleChild), QStringLiteral("1"));
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=SummaryAtScale.EveryFigureIsWholeAndTheChartReadable")});
+            ASSERT_TRUE(child.waitForFinished(120000));
+            const QString output = QString::fromUtf8(child.readAll());
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        }
+        return;
+    }
+
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080) / qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    ui::BoxAnswerer boxes;
+    CTessvaleDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    CSummaryInfo& page = dlg.m_resultSheet.m_summaryPage;
+    QTabBar* tabs = dlg.m_resultSheet.tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    ASSERT_EQ(dlg.m_resultSheet.currentWidget(), &page);
+
+    struct LoanCase {
+        const char* loan;
+        int method;
+    };
+    for (const LoanCase c : {LoanCase{"10000000", 0}, LoanCase{"10000000", 1}, LoanCase{"99999999.99", 0},
+                             LoanCase{"99999999.99", 1}}) {
+        SCOPED_TRACE(std::string(c.loan) + (c.method == 0 ? " 等额本金" : " 等额本息"));
+        ui::Type(ui::Find<QLineEdit>(dlg, IDC_LOAN_AMOUNT), QString::fromUtf8(c.loan));
+        ui::Type(ui::Find<QLineEdit>(dlg, IDC_TERM_MONTHS), QStringLiteral("360"));
+        ui::Type(ui::Find<QLineEdit>(dlg, IDC_ANNUAL_RATE), QStringLiteral("4.9"));
+        ui::Choose(ui::Find<CComboBox>(dlg, IDC_REPAY_METHOD), c.method);
+        ui::Pick(ui::Find<CDateTimeCtrl>(dlg, IDC_FIRST_PAY_DATE), QDate(2026, 12, 15));
+        // A prepayment, so that what it saves is shown too.
+        ui::Pick(ui::Find<CDateTimeCtrl>(dlg, IDC_PREPAY_DATE), QDate(2030, 6, 15));
+        ui::Type(ui::Find<QLineEdit>(dlg, IDC_PREPAY_AMOUNT), QStringLiteral("1000000"));
+        ui::Choose(ui::Find<CComboBox>(dlg, IDC_PREPAY_MODE), 0);
+        if (!ui::Find<QCheckBox>(dlg, IDC_AUTO_ADJUST)->isChecked())
+            ui::Click(ui::Find<QCheckBox>(dlg, IDC_AUTO_ADJUST));
+        ui::Click(ui::Find<QPushButton>(dlg, IDC_SUBMIT_PREPAY));
+        ui::Click(ui::Find<QPushButton>(dlg, IDC_CALCULATE));
+        QApplication::processEvents();
+        ASSERT_EQ(dlg.m_resultSheet.m_repayPage.m_list.GetItemCount(), dlg.m_resultingTerm);
+
+        // The page is within the window, and each figure within the page at its whole size.
+        const QRect pageInWindow(page.mapTo(&dlg, QPoint(0, 0)), page.size());
+        EXPECT_TRUE(dlg.rect().contains(pageInWindow));
+        int figures = 0;
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            ++figures;
+            const QRect at(label->mapTo(&page, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(page.rect().contains(at)) << label->text().toStdString();
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+        }
+        EXPECT_GE(figures, 24) << "every caption and figure shown";
+        EXPECT_TRUE(page.Figure(QStringLiteral("还款总额"))->text().endsWith(QStringLiteral(" 元")));
+        for (QScrollBar* bar : page.findChildren<QScrollBar*>())
+            EXPECT_FALSE(bar->isVisible()) << "no scrollbar over the figures";
+
+        // The chart, where there is room for it beside the figures, shows every label whole.
+        if (page.ChartView()->isVisible()) {
+            const QStringList texts = ChartTexts(page.ChartView());
+            EXPECT_GE(texts.size(), 6);
+            for (const QString& text : texts)
+                EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains(QStringLiteral("..."))) << text.toStdString();
+        }
+        std::printf("scale %s: chart %s\n", qPrintable(qEnvironmentVariable("QT_SCALE_FACTOR")),
+                    page.ChartView()->isVisible() ? "shown" : "hidden");
+    }
+    // At the usual scale the chart has room at the window's default size.
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("1")) {
+        EXPECT_TRUE(page.ChartView()->isVisible());
+    }
+    // In a window as large as the screen the chart always has room, its labels whole.
+    dlg.resize(QGuiApplication::primaryScreen()->availableSize() - QSize(8, 40));
+    QApplication::processEvents();
+    ASSERT_TRUE(page.ChartView()->isVisible());
+    for (const QString& text : ChartTexts(page.ChartView()))
+        EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains(QStringLiteral("..."))) << text.toStdString();
+
+    // In 提前还款信息 the handling column is as wide as its text.
+    CListCtrl& prepayments = dlg.m_resultSheet.m_prepayPage.m_list;
+    ASSERT_GE(prepayments.GetItemCount(), 1);
+    QTabBar* sheetTabs = dlg.m_resultSheet.tabBar();
+    QTest::mouseClick(sheetTabs, Qt::LeftButton, {}, sheetTabs->tabRect(1).center());
+    QApplication::processEvents();
+    const int textWidth = prepayments.fontMetrics().horizontalAdvance(prepayments.GetItemText(0, 2));
+    EXPECT_GE(prepayments.columnWidth(2), textWidth + 6) << prepayments.GetItemText(0, 2).toStdString();
 }
 
 }  // namespace

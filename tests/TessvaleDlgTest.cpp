@@ -287,6 +287,11 @@ TEST_F(MainForm, PrepaymentAboveWhatIsOwedPaysItOffAndTheBookingKeepsWhatWasPaid
     EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2025-10-15"));
     // The 110 months that were left after payment 10 are recorded and shown.
     EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("110"));
+    // The prepayment list shows the cut amount and those months at once.
+    const auto prepayments = ui::Rows(Prepayments());
+    ASSERT_EQ(prepayments.size(), 1u);
+    EXPECT_EQ(prepayments[0][1], QString::asprintf("%8.2f", paid));
+    EXPECT_EQ(prepayments[0][3], QStringLiteral("110"));
 
     // The booking holds what was really paid: choosing its date again loads that amount.
     ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2025, 9, 16));
@@ -316,7 +321,12 @@ TEST_F(MainForm, PrepaymentShortensThePlanToTenPayments)
     // The form's prepayment date lies on the booking: the months worked out are shown.
     EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("2"));
     EXPECT_EQ(Dlg().Plan().m_reduceMonthsAt[2], 2);
-    EXPECT_EQ(ui::Rows(Prepayments()), bookedRow) << "Calculate does not refresh the prepayment list";
+    // The prepayment list shows the months worked out at once.
+    ASSERT_EQ(bookedRow[0].size(), 4);
+    EXPECT_EQ(bookedRow[0][3], QStringLiteral("0"));
+    const auto refreshedRow = ui::Rows(Prepayments());
+    ASSERT_EQ(refreshedRow.size(), 1u);
+    EXPECT_EQ(refreshedRow[0], (QStringList{bookedRow[0][0], bookedRow[0][1], bookedRow[0][2], QStringLiteral("2")}));
     // Rates are listed for the whole term although the plan ends earlier.
     EXPECT_EQ(Rates().GetItemCount(), 12);
 
@@ -503,6 +513,7 @@ const char* const kTermBelowOne = "还款期至少为1个月";
 const char* const kTermAbove360 = "还款期不能超过360个月";
 const char* const kNegativeRate = "贷款利率不能为负数";
 const char* const kNegativePrepayment = "提前还款额不能为负数";
+const char* const kTooLarge = "数额过大，无法计算";
 
 const RefusalCase kRefusals[] = {
     {"LoanOfZero", {{IDC_LOAN_AMOUNT, "0"}}, IDC_CALCULATE, false, kLoanNotAboveZero, IDC_LOAN_AMOUNT},
@@ -525,6 +536,9 @@ const RefusalCase kRefusals[] = {
     {"NegativePrepaymentWhateverTheLoan", {{IDC_LOAN_AMOUNT, "0"}, {IDC_PREPAY_AMOUNT, "-0.5"}}, IDC_SUBMIT_PREPAY,
      false, kNegativePrepayment, IDC_PREPAY_AMOUNT},
     {"NegativeNewRate", {{IDC_NEW_RATE, "-3.5"}}, IDC_SUBMIT_RATE, false, kNegativeRate, IDC_NEW_RATE},
+    // A loan that doubles cannot carry through the plan: refused whole, the plan shown stays.
+    {"LoanTooLargeForDoubles", {{IDC_LOAN_AMOUNT, "1e308"}}, IDC_CALCULATE, false, kTooLarge, IDC_LOAN_AMOUNT},
+    {"LoanTooLargeByEnter", {{IDC_LOAN_AMOUNT, "1.7e308"}}, IDC_CALCULATE, true, kTooLarge, IDC_LOAN_AMOUNT},
 };
 
 INSTANTIATE_TEST_SUITE_P(MainForm, Refusal, ::testing::ValuesIn(kRefusals),
@@ -614,16 +628,74 @@ const EnterCase kEnterCases[] = {
     {"LoanEdit", IDC_LOAN_AMOUNT, Qt::NoModifier},
     {"KeypadEnterInTheRateEdit", IDC_ANNUAL_RATE, Qt::KeypadModifier},
     {"ReadOnlyLastPayDate", IDC_LAST_PAY_DATE, Qt::NoModifier},
-    {"NewRateEdit", IDC_NEW_RATE, Qt::NoModifier},
     {"MethodBoxText", IDC_REPAY_METHOD, Qt::NoModifier},
-    {"HandlingBoxText", IDC_PREPAY_MODE, Qt::NoModifier},
     {"FirstPayDatePicker", IDC_FIRST_PAY_DATE, Qt::NoModifier},
-    {"PrepaymentDatePicker", IDC_PREPAY_DATE, Qt::NoModifier},
-    {"CheckBox", IDC_AUTO_ADJUST, Qt::NoModifier},
     {"ScheduleList", 0, Qt::NoModifier},
 };
 
 INSTANTIATE_TEST_SUITE_P(MainForm, EnterKey, ::testing::ValuesIn(kEnterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In the fields of the two booking groups Enter books, as the group's "提交" does: a person typing a
+// prepayment or a new rate means to book it. Nothing is calculated.
+struct GroupEnterCase {
+    const char* name;
+    int id;         // the control that has the focus
+    int submit;  // the "提交" that Enter clicks: IDC_SUBMIT_PREPAY or IDC_SUBMIT_RATE
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const GroupEnterCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupEnterKey : public MainForm, public ::testing::WithParamInterface<GroupEnterCase> {};
+
+TEST_P(GroupEnterKey, ClicksTheGroupsSubmit)
+{
+    const GroupEnterCase& c = GetParam();
+    EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2024, 5, 15));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("30"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_SHORTEN_TERM);  // the check box stays enabled
+    ui::Pick(Picker(IDC_RATE_CHANGE_DATE), QDate(2024, 6, 15));
+    ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("4"));
+    QWidget* target = ui::Find<QWidget>(Dlg(), c.id);
+    if (auto* combo = qobject_cast<CComboBox*>(target))
+        target = combo->lineEdit();
+    target->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(OwnerName(Dlg().focusWidget()), QString::number(c.id));
+
+    QTest::keyClick(Dlg().focusWidget(), c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return,
+                    c.modifiers);
+
+    ASSERT_EQ(m_boxes.Count(), 1) << "the booking's slot message";
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_EQ(Schedule().GetItemCount(), 0) << "no Calculate ran";
+    // Slots by hand from a first payment on 2024-03-15: May is slot 3, June slot 4.
+    if (c.submit == IDC_SUBMIT_PREPAY) {
+        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+        EXPECT_EQ(Dlg().Plan().m_prepay[3], 30.0);
+        EXPECT_EQ(Prepayments().GetItemCount(), 1);
+        EXPECT_FALSE(Dlg().Plan().m_rateChangedAt[4]);
+    } else {
+        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-6-15  4"));
+        EXPECT_TRUE(Dlg().Plan().m_rateChangedAt[4]);
+        EXPECT_EQ(Dlg().Plan().m_rate[4], 4.0);
+        EXPECT_EQ(Dlg().Plan().m_prepay[3], 0.0);
+    }
+}
+
+const GroupEnterCase kGroupEnterCases[] = {
+    {"PrepaymentAmount", IDC_PREPAY_AMOUNT, IDC_SUBMIT_PREPAY, Qt::NoModifier},
+    {"KeypadEnterInThePrepaymentAmount", IDC_PREPAY_AMOUNT, IDC_SUBMIT_PREPAY, Qt::KeypadModifier},
+    {"PrepaymentDatePicker", IDC_PREPAY_DATE, IDC_SUBMIT_PREPAY, Qt::NoModifier},
+    {"HandlingBoxText", IDC_PREPAY_MODE, IDC_SUBMIT_PREPAY, Qt::NoModifier},
+    {"MonthsEdit", IDC_REDUCE_MONTHS, IDC_SUBMIT_PREPAY, Qt::NoModifier},
+    {"CheckBox", IDC_AUTO_ADJUST, IDC_SUBMIT_PREPAY, Qt::NoModifier},
+    {"NewRateEdit", IDC_NEW_RATE, IDC_SUBMIT_RATE, Qt::NoModifier},
+    {"RateChangeDatePicker", IDC_RATE_CHANGE_DATE, IDC_SUBMIT_RATE, Qt::KeypadModifier},
+};
+
+INSTANTIATE_TEST_SUITE_P(MainForm, GroupEnterKey, ::testing::ValuesIn(kGroupEnterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainForm, EnterWithAnUnreadableFieldShowsTheMessageAndCalculatesNothing)
@@ -652,18 +724,23 @@ TEST_F(MainForm, EnterWithARefusedValueShowsTheRefusalAndStaysOpen)
 }
 
 // Down on the closed list of 处理方式 chooses the next item (its handler runs); Enter then
-// calculates instead of closing the form with every entry.
-TEST_F(MainForm, DownThenEnterInTheHandlingBoxChoosesThenCalculates)
+// books with that handling instead of closing the form with every entry.
+TEST_F(MainForm, DownThenEnterInTheHandlingBoxChoosesThenBooks)
 {
     EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2024, 5, 15));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("30"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_SHORTEN_TERM);
     Combo(IDC_PREPAY_MODE)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Dlg().focusWidget(), Qt::Key_Down);
     EXPECT_EQ(Combo(IDC_PREPAY_MODE)->GetCurSel(), PREPAY_LOWER_PAYMENT);
     EXPECT_TRUE(Edit(IDC_REDUCE_MONTHS)->isReadOnly()) << "the handling handler ran";
     QTest::keyClick(Dlg().focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Dlg().isVisible());
-    EXPECT_EQ(Schedule().GetItemCount(), 12);
-    EXPECT_EQ(Dlg().m_prepayMode, PREPAY_LOWER_PAYMENT);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+    EXPECT_EQ(Dlg().Plan().m_prepayModeAt[3], PREPAY_LOWER_PAYMENT);
+    EXPECT_EQ(Schedule().GetItemCount(), 0);
     EXPECT_EQ(Combo(IDC_PREPAY_MODE)->count(), 2) << "Enter inserts no item";
 }
 
@@ -805,6 +882,7 @@ TEST_F(MainForm, TypingTheDateOfABookingLoadsIt)
     ui::Pick(Picker(IDC_FIRST_PAY_DATE), QDate(2022, 3, 20));
     ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2022, 6, 20));
     ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("500"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_LOWER_PAYMENT);
     ui::Click(Button(IDC_SUBMIT_PREPAY));
     ASSERT_EQ(m_boxes.Count(), 1);
     ASSERT_EQ(m_boxes.Last().text, QStringLiteral("2022-6-20  4"));
