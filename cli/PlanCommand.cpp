@@ -40,6 +40,27 @@ Bookings (applied in the order given, the later one winning at the same payment)
   Dates before the first payment date book nothing; nor does a booking reach payments
   beyond the term.
 
+Priced rates (booked before any --rate-change, in date order):
+  --lpr-spread BP [--repricing MM-DD] [--repricing-months 12|6|3]
+      The rate is the 5-year LPR in force before each repricing day + BP basis points (a
+      whole number, may be negative). Repricing days are MM-DD (default 01-01) and every
+      12, 6 or 3 months (default 12) from it, the day cut to a shorter month's end; those
+      after the loan's start (one month before --first) count, each from the first
+      payment after it. Without --rate the base rate is priced too: from the last
+      repricing day before the first payment, else from the loan's start.
+  --lpr DATE:RATE
+      Adds an LPR value (percent, at most two decimals) published on DATE; it replaces a
+      built-in value of the same date.
+  --spread-change DATE:BP
+      From DATE the rate is the LPR fixed at the last repricing day + the new spread BP;
+      later repricing days use it.
+  --fund-repricing [--fund-table DATE:RATE:RATE]...
+      The rate follows the first-home 公积金 rate table of the term (up to 60 months, or
+      above), taking the new rate each 1 January; --fund-table adds the rates up to 5
+      years and above, published on DATE.
+  A priced rate below 0, or a base rate asked for a day before the table's first value,
+  is refused.
+
 Formats:
   table  the repayment list with its titles and a first column of payment dates, then
          the key figures: last payment date, payments, totals, first and last payment,
@@ -57,6 +78,9 @@ Formats:
          "mode" is "shorten" or "reduce"; "reduce_months" shows the months as the
          calculation leaves them. "summary" compares the plan with the same plan
          without its prepayments and with the other method on the same bookings.
+         With priced rates, "table" ends with the pricing and its repricing days, and
+         JSON adds "pricing": {"spread_bp", "repricing": "MM-DD", "repricing_months",
+         "changes": [{"date", "rate"}]}, the changes booked in booking order.
 
 Exit status: 0 done, 2 bad input (one line on standard error, nothing on standard output).
 )";
@@ -93,7 +117,9 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
     app.add_option("--months", months, "Number of monthly payments, 1 to 360")
         ->required()
         ->type_name("N");
-    app.add_option("--rate", rate, "Base annual rate in percent, not negative")->required()->type_name("R");
+    CLI::Option* const rateOption =
+        app.add_option("--rate", rate, "Base annual rate in percent, not negative (without it, priced)")
+            ->type_name("R");
     app.add_option("--method", method, "Repayment method (等额本金 or 等额本息)")
         ->required()
         ->type_name("principal|installment");
@@ -116,6 +142,42 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("DATE:RATE");
     app.add_option("--format", format, "Output format (default table)")->type_name("table|csv|json");
 
+    // Priced rates.
+    std::string lprSpread, repricing, repricingMonths;
+    std::vector<std::string> lprValues, spreadChanges, fundValues;
+    bool fundRepricing = false;
+    const auto collect = [](std::vector<std::string>& into) {
+        return [&into](const std::string& text) { into.push_back(text); };
+    };
+    CLI::Option* const spreadOption =
+        app.add_option("--lpr-spread", lprSpread, "Price the rate as the 5-year LPR + this spread")
+            ->type_name("BP");
+    CLI::Option* const repricingOption =
+        app.add_option("--repricing", repricing, "Repricing day (default 01-01)")
+        ->type_name("MM-DD")
+        ->needs(spreadOption);
+    CLI::Option* const cycleOption =
+        app.add_option("--repricing-months", repricingMonths, "Repricing cycle (default 12)")
+        ->type_name("12|6|3")
+        ->needs(spreadOption);
+    app.add_option_function<std::string>("--lpr", collect(lprValues), "Add an LPR value (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:RATE")
+        ->needs(spreadOption);
+    app.add_option_function<std::string>("--spread-change", collect(spreadChanges),
+                                         "New spread from DATE (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:BP")
+        ->needs(spreadOption);
+    CLI::Option* const fundOption =
+        app.add_flag("--fund-repricing", fundRepricing, "Price the rate on the 公积金 rate table")
+            ->excludes(spreadOption);
+    app.add_option_function<std::string>("--fund-table", collect(fundValues),
+                                         "Add 公积金 rates, up to 5 years and above (repeatable)")
+        ->trigger_on_parse()
+        ->type_name("DATE:RATE:RATE")
+        ->needs(fundOption);
+
     std::string text;
     try {
         try {
@@ -133,7 +195,10 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         CPlanRequest request;
         request.loanAmount = ParsePlanLoan(loan);
         request.termMonths = ParsePlanTerm(months);
-        request.annualRate = ParsePlanRate(rate);
+        if (rateOption->count() > 0)
+            request.annualRate = ParsePlanRate(rate);
+        else if (spreadOption->count() == 0 && !fundRepricing)
+            throw CUsageError("--rate is required");
         request.method = ParsePlanMethod(method);
         request.firstPayDate = ParsePlanDate(first, "--first");
         request.format = ParsePlanFormat(format);
@@ -142,6 +207,27 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
                                            ? ParsePrepayBooking(raw.text)
                                            : ParseRateChangeBooking(raw.text));
         }
+        if (spreadOption->count() > 0) {
+            CPricingRule& rule = request.pricing;
+            rule.kind = EPricingKind::Lpr;
+            rule.spreadBp = ParsePlanSpread(lprSpread);
+            if (repricingOption->count() > 0)
+                ParsePlanRepricingDay(repricing, rule.repricingMonth, rule.repricingDay);
+            if (cycleOption->count() > 0)
+                rule.repricingCycleMonths = ParsePlanRepricingMonths(repricingMonths);
+            for (const std::string& text : spreadChanges)
+                rule.spreadChanges.push_back(ParsePlanSpreadChange(text));
+            for (const std::string& text : lprValues)
+                AddPublishedRate(request.rateTables.lpr, ParsePlanLprValue(text));
+        } else if (fundRepricing) {
+            request.pricing.kind = EPricingKind::Fund;
+            for (const std::string& text : fundValues) {
+                const auto [upTo5Years, above5Years] = ParsePlanFundValue(text);
+                AddPublishedRate(request.rateTables.fundUpTo5Years, upTo5Years);
+                AddPublishedRate(request.rateTables.fundAbove5Years, above5Years);
+            }
+        }
+        request.pricing.priceBaseRate = request.pricing.kind != EPricingKind::None && rateOption->count() == 0;
 
         const auto plan = ComputePlan(request);
         switch (request.format) {

@@ -12,6 +12,8 @@
 
 #include "CellText.h"
 #include "CsvText.h"
+#include "PaymentCalendar.h"
+#include "RatePricing.h"
 
 namespace {
 
@@ -141,6 +143,107 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
+// ---------------------------------------------------------------------------------------------
+// Priced rates
+
+std::string DateText(const CLocalDate& date)
+{
+    return ComputeLastPayDate(date, 1);  // the date itself
+}
+
+std::string TwoDigits(int value)
+{
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+/// The rule as the planner priced it: 公积金 pricing always reprices on 01-01 every 12 months, with
+/// spread 0.
+CPricingRule EffectiveRule(const CPricingRule& rule)
+{
+    CPricingRule effective = rule;
+    if (rule.kind == EPricingKind::Fund) {
+        effective.spreadBp = 0;
+        effective.repricingMonth = 1;
+        effective.repricingDay = 1;
+        effective.repricingCycleMonths = 12;
+        effective.spreadChanges.clear();
+    }
+    return effective;
+}
+
+/// After the key figures: the pricing named as the summary names it, the priced base rate, and
+/// every booked change with its day, the payment it applies from, the table value, the spread and
+/// the rate. Empty without a pricing rule.
+std::string PricingTableText(const CPlanResult& plan)
+{
+    if (plan.pricingRule.kind == EPricingKind::None)
+        return {};
+    const CPricedRates& priced = plan.pricing;
+    std::string out = "\n利率定价  " + PricingSummaryText(plan.pricingRule, priced) + "\n";
+    if (priced.hasBaseRate)
+        out += "首期利率  " + TrimLeft(MoneyText(priced.baseRate)) + "%\n";
+    if (priced.changes.empty())
+        return out;
+    const bool fund = plan.pricingRule.kind == EPricingKind::Fund;
+    std::vector<std::array<std::string, 6>> lines;
+    lines.push_back({"调整日期", "起始月份", fund ? "公积金利率(%)" : "LPR(%)", "加点(BP)", "年利率(%)", "说明"});
+    for (const CPricedChange& change : priced.changes) {
+        lines.push_back({DateText(change.date), std::to_string(change.slot + 1),
+                         BasisPointsPercentText(change.lprBp), std::to_string(change.spreadBp),
+                         TrimLeft(MoneyText(change.rate)), change.spreadChange ? "调整加点" : "重定价"});
+    }
+    std::array<int, 6> widths{};
+    for (const auto& cells : lines) {
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
+    }
+    for (const auto& cells : lines) {
+        std::string line;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                line += "  ";
+            const int padding = widths[c] - DisplayWidth(cells[c]);
+            // The date and the remark read from the left, the numbers line up on the right.
+            if (c == 0 || c == cells.size() - 1) {
+                line += cells[c];
+                AppendPadding(line, padding);
+            } else {
+                AppendPadding(line, padding);
+                line += cells[c];
+            }
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
+/// ",\n  \"pricing\": {...}": the rule and the changes booked, in booking order. Nothing without
+/// a pricing rule.
+void AppendPricingJson(std::string& out, const CPlanResult& plan)
+{
+    if (plan.pricingRule.kind == EPricingKind::None)
+        return;
+    const CPricingRule rule = EffectiveRule(plan.pricingRule);
+    out += ",\n  \"pricing\": {\n    \"spread_bp\": ";
+    AppendJsonInteger(out, rule.spreadBp);
+    out += ",\n    \"repricing\": ";
+    AppendJsonString(out, TwoDigits(rule.repricingMonth) + "-" + TwoDigits(rule.repricingDay));
+    out += ",\n    \"repricing_months\": ";
+    AppendJsonInteger(out, rule.repricingCycleMonths);
+    out += ",\n    \"changes\": [";
+    bool listed = false;
+    for (const CPricedChange& change : plan.pricing.changes) {
+        out += listed ? ",\n      {\"date\": " : "\n      {\"date\": ";
+        listed = true;
+        AppendJsonString(out, DateText(change.date));
+        out += ", \"rate\": ";
+        AppendJsonNumber(out, change.rate);
+        out += '}';
+    }
+    out += listed ? "\n    ]\n  }" : "]\n  }";
+}
+
 }  // namespace
 
 int ScheduleRowCount(const CPlanResult& plan)
@@ -261,6 +364,7 @@ std::string FormatPlanTable(const CPlanResult& plan)
     out += "\n";
     for (const auto& [label, value] : figures)
         out += label + "  " + value + "\n";
+    out += PricingTableText(plan);
     return out;
 }
 
@@ -374,6 +478,8 @@ std::string FormatPlanJson(const CPlanResult& plan)
     AppendJsonNumber(out, s.otherMethod.totalPaid);
     out += ", \"payments\": ";
     AppendJsonInteger(out, s.otherMethod.payments);
-    out += "}\n  }\n}\n";
+    out += "}\n  }";
+    AppendPricingJson(out, plan);
+    out += "\n}\n";
     return out;
 }

@@ -221,3 +221,94 @@ std::int32_t ParsePlanTerm(std::string_view text)
         Refuse("--months", text, "is more than " + std::to_string(MAX_PAYMENTS) + " months");
     return term;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Priced rates
+
+namespace {
+
+/// A rate in percent with at most two decimals, in whole basis points.
+int ParseTableRate(std::string_view text, std::string_view what)
+{
+    int basisPoints = 0;
+    switch (ParseRateBasisPoints(text, basisPoints)) {
+    case ERateText::Ok:
+        return basisPoints;
+    case ERateText::TooManyDecimals:
+        Refuse(what, text, "has more than two decimals");
+    case ERateText::OutOfRange:
+        Refuse(what, text, "is out of range");
+    case ERateText::NotARate:
+        break;
+    }
+    Refuse(what, text, "is not a rate in percent");
+}
+
+std::int32_t ParseBasisPoints(std::string_view text, std::string_view what)
+{
+    std::int32_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, 10);
+    if (result.ec == std::errc::result_out_of_range)
+        Refuse(what, text, "is out of range");
+    if (result.ec != std::errc() || result.ptr != end)
+        Refuse(what, text, "is not a whole number of basis points");
+    return value;
+}
+
+}  // namespace
+
+std::int32_t ParsePlanSpread(std::string_view text)
+{
+    return ParseBasisPoints(text, "--lpr-spread");
+}
+
+void ParsePlanRepricingDay(std::string_view text, int& month, int& day)
+{
+    if (text.size() != 5 || text[2] != '-' || !IsDigits(text.substr(0, 2)) || !IsDigits(text.substr(3, 2)))
+        Refuse("--repricing", text, "is not a day written MM-DD");
+    month = DigitsValue(text.substr(0, 2));
+    day = DigitsValue(text.substr(3, 2));
+    if (!IsRepricingDay(month, day))
+        Refuse("--repricing", text, "is no day of the year");
+}
+
+int ParsePlanRepricingMonths(std::string_view text)
+{
+    if (text == "12")
+        return 12;
+    if (text == "6")
+        return 6;
+    if (text == "3")
+        return 3;
+    Refuse("--repricing-months", text, "is not a cycle of 12, 6 or 3 months");
+}
+
+CPublishedRate ParsePlanLprValue(std::string_view text)
+{
+    const std::string what = Joined({"--lpr ", Quoted(text)});
+    const auto fields = SplitFields(text);
+    if (fields.size() != 2)
+        throw CUsageError(what + ": expected DATE:RATE");
+    return {ParsePlanDate(fields[0], what + " date"), ParseTableRate(fields[1], what + " rate")};
+}
+
+CSpreadChange ParsePlanSpreadChange(std::string_view text)
+{
+    const std::string what = Joined({"--spread-change ", Quoted(text)});
+    const auto fields = SplitFields(text);
+    if (fields.size() != 2)
+        throw CUsageError(what + ": expected DATE:BP");
+    return {ParsePlanDate(fields[0], what + " date"), ParseBasisPoints(fields[1], what + " spread")};
+}
+
+std::pair<CPublishedRate, CPublishedRate> ParsePlanFundValue(std::string_view text)
+{
+    const std::string what = Joined({"--fund-table ", Quoted(text)});
+    const auto fields = SplitFields(text);
+    if (fields.size() != 3)
+        throw CUsageError(what + ": expected DATE:RATE:RATE");
+    const CLocalDate date = ParsePlanDate(fields[0], what + " date");
+    return {{date, ParseTableRate(fields[1], what + " rate up to 5 years")},
+            {date, ParseTableRate(fields[2], what + " rate above 5 years")}};
+}

@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "RatePricing.h"
 #include "Time.h"
 
 /// Bad input on the command line: the message is the one line that the planner prints.
@@ -37,6 +39,11 @@ struct CPlanRequest {
     CLocalDate firstPayDate;
     std::vector<CPlanBooking> bookings;  ///< in the order given
     EPlanFormat format = EPlanFormat::Table;
+
+    // Priced rates: kind None unless --lpr-spread or --fund-repricing was given. The base rate is
+    // priced too where no --rate was given (pricing.priceBaseRate).
+    CPricingRule pricing;
+    CRateTables rateTables = BuiltInRateTables();  ///< with the values of --lpr and --fund-table
 };
 
 /// A finite decimal number, the whole text, read without the locale ("1e5", "-2.5", ".5").
@@ -61,3 +68,17 @@ double ParsePlanLoan(std::string_view text);
 double ParsePlanRate(std::string_view text);
 /// A term of 1 to MAX_PAYMENTS months.
 std::int32_t ParsePlanTerm(std::string_view text);
+
+/// --lpr-spread: a whole number of basis points, may be negative.
+std::int32_t ParsePlanSpread(std::string_view text);
+/// --repricing MM-DD: a month and a day that month has (02-29 too).
+void ParsePlanRepricingDay(std::string_view text, int& month, int& day);
+/// --repricing-months: 12, 6 or 3.
+int ParsePlanRepricingMonths(std::string_view text);
+/// --lpr DATE:RATE, the rate in percent with at most two decimals.
+CPublishedRate ParsePlanLprValue(std::string_view text);
+/// --spread-change DATE:BP, BP a whole number of basis points.
+CSpreadChange ParsePlanSpreadChange(std::string_view text);
+/// --fund-table DATE:RATE:RATE, the 公积金 rates up to 5 years and above, in percent with at most
+/// two decimals.
+std::pair<CPublishedRate, CPublishedRate> ParsePlanFundValue(std::string_view text);

@@ -9,6 +9,20 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     CPlanTable& table = result->table;
     result->termMonths = request.termMonths;
     result->firstPayDate = request.firstPayDate;
+    double annualRate = request.annualRate;
+    result->pricingRule = request.pricing;
+    if (request.pricing.kind != EPricingKind::None) {
+        result->pricing =
+            PriceRates(request.pricing, request.rateTables, request.firstPayDate, request.termMonths);
+        const CPricedRates& priced = result->pricing;
+        if (!priced.refusal.empty()) {
+            const std::string day = ComputeLastPayDate(priced.refusalDate, 1);
+            throw CUsageError(priced.refusalDate.year != 0 ? day + ": " + priced.refusal : priced.refusal);
+        }
+        BookPricedRates(table, priced, request.termMonths);
+        if (priced.hasBaseRate)
+            annualRate = priced.baseRate;
+    }
     for (const CPlanBooking& booking : request.bookings) {
         const int slot = SlotOfDate(booking.date, request.firstPayDate);
         if (booking.kind == CPlanBooking::EKind::Prepayment) {
@@ -21,7 +35,7 @@ std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
     CPlanInputs inputs;
     inputs.loanAmount = request.loanAmount;
     inputs.termMonths = request.termMonths;
-    inputs.annualRate = request.annualRate;
+    inputs.annualRate = annualRate;
     inputs.method = request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL
                                                                   : METHOD_EQUAL_INSTALLMENT;
     inputs.firstPayDate = request.firstPayDate;

@@ -1,7 +1,9 @@
 // Priced rates: the 5-year LPR and the 公积金 rate tables, and the rate changes a pricing rule books.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlanTable.h"
@@ -43,6 +45,7 @@ struct CPricedChange {
     int slot = 0;       ///< slot of the date, counted from the first payment date
     int lprBp = 0;      ///< the table value in force before the date
     int spreadBp = 0;   ///< the spread in force on the date
+    bool spreadChange = false;  ///< a change of 加点 (its lprBp is the value fixed before it), not a repricing day
 };
 
 /// What a rule gives for a part: the changes to book (in booking order) and the base rate.
@@ -51,4 +54,113 @@ struct CPricedRates {
     bool hasBaseRate = false;  ///< the rule asked for the base rate and it could be priced
     double baseRate = 0.0;
     std::string refusal;       ///< empty, or the message of the refusal (nothing is booked then)
+    CLocalDate refusalDate;    ///< the day the refusal concerns (all 0 for a rule that is invalid)
+    /// The pricing in force at the first payment, which the base rate is (or would be) priced from:
+    /// the last repricing day between the loan's start and the first payment, else the start.
+    CLocalDate baseRateDay;
+    bool baseInForce = false;  ///< a table value is in force before baseRateDay
+    int baseLprBp = 0;         ///< that value
+    int baseSpreadBp = 0;      ///< the spread in force at the first payment
 };
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+/// The day the built-in tables were last checked against the published rates.
+inline constexpr CLocalDate RATE_TABLES_CHECKED = {2026, 12, 15};
+
+/// A 公积金 loan of at most this many months is priced on the table for terms up to 5 years.
+inline constexpr int FUND_SHORT_TERM_MONTHS = 60;
+
+/// The 5-year LPR as published, oldest first.
+CRateTable BuiltInLprTable();
+/// The first-home 公积金 rates for terms up to 5 years, oldest first.
+CRateTable BuiltInFundTableUpTo5Years();
+/// The first-home 公积金 rates for terms above 5 years, oldest first.
+CRateTable BuiltInFundTableAbove5Years();
+
+/// The three tables a part can be priced on.
+struct CRateTables {
+    CRateTable lpr;
+    CRateTable fundUpTo5Years;
+    CRateTable fundAbove5Years;
+};
+/// The built-in tables, with no value added.
+CRateTables BuiltInRateTables();
+
+/// Adds a value that counts as published on its date: it replaces a value published on the same
+/// date, and the table stays oldest first.
+void AddPublishedRate(CRateTable& table, const CPublishedRate& value);
+
+/// The table a part of the given term is priced on by the kind: the LPR, or the 公积金 table of the
+/// term (up to FUND_SHORT_TERM_MONTHS or above). Kind None gives the LPR.
+const CRateTable& PricingTableOf(const CRateTables& tables, EPricingKind kind, int termMonths);
+
+/// The value in force before a day: the newest value published strictly before it (the later entry
+/// where two share a date). None before the table's first value; after the newest, the newest holds.
+std::optional<int> RateInForceBefore(const CRateTable& table, const CLocalDate& day);
+
+/// What reading a rate text gave.
+enum class ERateText {
+    Ok,
+    NotARate,         ///< not digits with at most one decimal point (blanks around are fine)
+    TooManyDecimals,  ///< a rate with more than two decimals
+    OutOfRange,       ///< more basis points than an int holds
+};
+/// Reads a rate in percent with at most two decimals ("3.5", "3.50", "4", blanks around allowed)
+/// into whole basis points, without the locale. `basisPoints` is written only on Ok.
+ERateText ParseRateBasisPoints(std::string_view text, int& basisPoints);
+
+/// "3.50" of 350 basis points: the percent with two decimals.
+std::string BasisPointsPercentText(long long basisPoints);
+
+// ---------------------------------------------------------------------------------------------
+// Pricing
+
+/// Refusal texts of the pricing.
+inline constexpr const char* PRICING_NEGATIVE_RATE = "贷款利率不能为负数";
+inline constexpr const char* PRICING_NO_LPR = "该日期之前没有LPR";
+inline constexpr const char* PRICING_NO_FUND_RATE = "该日期之前没有公积金利率";
+inline constexpr const char* PRICING_INVALID_RULE = "定价规则无效";
+
+/// 12, 6 or 3.
+bool IsRepricingCycle(int months);
+/// A month 1..12 and a day that month has in some year (02-29 counts; it is cut to 02-28 in
+/// common years).
+bool IsRepricingDay(int month, int day);
+
+/// The loan's start: one month before the first payment date, the same day or the month's last
+/// day where that month is shorter.
+CLocalDate LoanStartDate(const CLocalDate& firstPayDate);
+
+/// The rate changes a rule books for a part whose first payment date and term are given, priced on
+/// `table` (the LPR for kind Lpr, the 公积金 table of the term for kind Fund), and the base rate where
+/// the rule asks for it.
+///
+/// Repricing days are the rule's MM-DD and every day a whole number of cycles before or after it (the
+/// day cut to the month's last day), those strictly after the loan's start counting. On each the
+/// rate is (value in force before it + spread) / 100.0; a change of 加点 from a day books the value
+/// fixed at the last repricing day (at the start where none came) + the new spread, and later
+/// repricing days use the new spread. The changes come in date order, a change of 加点 before a
+/// repricing day of the same date; one is listed only where 利率调整 "提交" would write it (slot above
+/// 0 and below the term), and a repricing day with no value in force books nothing. 公积金 pricing
+/// uses spread 0, 01-01 and 12 months whatever the rule holds, and no changes of 加点.
+///
+/// Refusals (nothing listed, no base rate): a rate below 0; a base rate, or a change of 加点 to be
+/// booked, with no value in force; a rule with a cycle or day that does not exist, or a first
+/// payment date that is no date. Kind None gives nothing and no refusal.
+CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
+                        const CLocalDate& firstPayDate, int termMonths);
+/// The same, on the table of the rule's kind and the term.
+CPricedRates PriceRates(const CPricingRule& rule, const CRateTables& tables,
+                        const CLocalDate& firstPayDate, int termMonths);
+
+/// Books the priced changes into the plan table in their order, each as 利率调整 "提交" books one
+/// (BookRateChange with its slot and the term). A refused pricing books nothing.
+void BookPricedRates(CPlanTable& table, const CPricedRates& priced, int termMonths);
+
+/// The pricing as the summary names it: "LPR 3.50% + 加点 −30BP，每年1月1日重定价" (the value and the
+/// spread of the last booked change, else those at the first payment), "每半年（1月1日、7月1日）重定价"
+/// and "每季度（…）重定价" for the shorter cycles; "公积金利率表，每年1月1日调整" for 公积金; the empty
+/// text for kind None.
+std::string PricingSummaryText(const CPricingRule& rule, const CPricedRates& priced);
