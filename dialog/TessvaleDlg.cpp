@@ -25,6 +25,8 @@
 #include "DialogUnits.h"
 #include "MessageBox.h"
 #include "PaymentCalendar.h"
+#include "PricingDlg.h"
+#include "RateTablesDlg.h"
 #include "Resource.h"
 
 namespace {
@@ -229,6 +231,13 @@ void CTessvaleDlg::CreateMenuBar()
     file->addSeparator();
     add(file, "退出(&X)", QKeySequence(QStringLiteral("Ctrl+Q")), &CTessvaleDlg::OnCancel);
 
+    QMenu* rates = m_menuBar->addMenu(QStringLiteral("利率(&R)"));
+    rates->setObjectName(QStringLiteral("rateMenu"));
+    add(rates, "按LPR定价(&L)...", QKeySequence(), &CTessvaleDlg::OnPriceLpr);
+    add(rates, "按公积金利率表定价(&F)...", QKeySequence(), &CTessvaleDlg::OnPriceFund);
+    rates->addSeparator();
+    add(rates, "LPR与公积金利率表(&T)...", QKeySequence(), &CTessvaleDlg::OnRateTables);
+
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
     // F1 itself reaches the form's own key handling; the menu only shows it.
@@ -369,6 +378,7 @@ void CTessvaleDlg::OnCalculate()
     UpdateData(false);
     m_resultSheet.m_repayPage.FillList(*this);
     m_resultSheet.m_summaryPage.FillList(*this);
+    m_resultSheet.m_summaryPage.SetPricingText(m_pricingText);
     m_resultSheet.m_ratePage.FillList(*this);
 }
 
@@ -377,6 +387,7 @@ void CTessvaleDlg::OnClear()
     m_document.SetBookingsChanged();
     UpdateCaption();
     m_plan.Clear();
+    ForgetPricing();
     UpdateData(false);
     m_resultSheet.m_ratePage.FillList(*this);
     m_resultSheet.m_prepayPage.FillList(*this);
@@ -512,6 +523,7 @@ CScenario CTessvaleDlg::CurrentScenario() const
     m_rateChangeDate.GetLocalDate(fields.rateChangeDate);
     fields.newRate = m_newRate;
     scenario.commercial.bookings = m_plan;
+    scenario.commercial.pricing = m_pricing;
     return scenario;
 }
 
@@ -539,6 +551,12 @@ bool CTessvaleDlg::OpenFile(const QString& path)
     m_rateChangeDate = toTime(fields.rateChangeDate);
     m_newRate = fields.newRate;
     m_plan = scenario.commercial.bookings;
+    m_pricing = scenario.commercial.pricing;
+    m_pricingText = m_pricing.kind == EPricingKind::None
+                        ? QString()
+                        : QString::fromStdString(PricingSummaryText(
+                              m_pricing, PriceRates(m_pricing, CRateTablesDlg::CurrentTables(), scenario.firstPayDate,
+                                                    m_termMonths)));
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
     m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
@@ -652,6 +670,7 @@ void CTessvaleDlg::ResetToNew()
     m_rateChangeDate = now;
     m_newRate = 0.0;
     m_plan.Clear();
+    ForgetPricing();
     m_resultingTerm = 0;
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(true);
@@ -726,4 +745,64 @@ void CTessvaleDlg::OnPrint()
 void CTessvaleDlg::OnHelpContents()
 {
     OnHelp();
+}
+
+void CTessvaleDlg::OnPriceLpr()
+{
+    PricePart(EPricingKind::Lpr);
+}
+
+void CTessvaleDlg::OnPriceFund()
+{
+    PricePart(EPricingKind::Fund);
+}
+
+void CTessvaleDlg::PricePart(EPricingKind kind)
+{
+    // The rule is priced for the first payment date and the term the form holds.
+    if (!UpdateData(true))
+        return;
+    if (m_termMonths < 1) {
+        RefuseEntry(IDC_TERM_MONTHS, "还款期至少为1个月");
+        return;
+    }
+    if (m_termMonths > MAX_PAYMENTS) {
+        RefuseEntry(IDC_TERM_MONTHS, "还款期不能超过360个月");
+        return;
+    }
+    CPricingRule shown = m_pricing;
+    if (shown.kind != kind) {
+        shown = CPricingRule();
+        shown.kind = kind;
+        shown.priceBaseRate = m_annualRate == 0.0;  // a form without a rate takes the priced one
+    }
+    CLocalDate firstPayDate;
+    m_firstPayDate.GetLocalDate(firstPayDate);
+    CPricingDlg dialog(this, shown, firstPayDate, m_termMonths);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CPricedRates& priced = dialog.Priced();
+    BookPricedRates(m_plan, priced, m_termMonths);
+    if (priced.hasBaseRate) {
+        m_annualRate = priced.baseRate;
+        UpdateData(false);
+    }
+    m_pricing = dialog.Rule();
+    m_pricingText = QString::fromStdString(PricingSummaryText(m_pricing, priced));
+    m_document.SetBookingsChanged();
+    UpdateCaption();
+    m_resultSheet.m_ratePage.FillList(*this);
+}
+
+void CTessvaleDlg::OnRateTables()
+{
+    CRateTablesDlg tables(this);
+    tables.exec();
+}
+
+void CTessvaleDlg::ForgetPricing()
+{
+    m_pricing = CPricingRule();
+    m_pricingText.clear();
+    m_resultSheet.m_summaryPage.SetPricingText(QString());
 }

@@ -11,6 +11,7 @@
 #include "InfoSheet.h"
 #include "PlanDocument.h"
 #include "PlanTable.h"
+#include "RatePricing.h"
 #include "Time.h"
 
 class QCheckBox;
@@ -45,6 +46,8 @@ public:
     bool SaveFile(const QString& path);
     /// The plan as a 方案: the fields as last read and the bookings of the plan table.
     CScenario CurrentScenario() const;
+    /// The pricing rule 确定 of the pricing dialog last booked (kind None when none was).
+    const CPricingRule& Pricing() const { return m_pricing; }
 
     /// Asks for the file to open (save == false) or to save to; an empty answer cancels. The file
     /// dialogs by default.
@@ -101,6 +104,9 @@ private slots:
     void OnPrint();
     void OnHelpContents();
     void OnFieldEdited();
+    void OnPriceLpr();
+    void OnPriceFund();
+    void OnRateTables();
 
 private:
     void CreateControls();
@@ -136,4 +142,12 @@ private:
     std::vector<QWidget*> m_templateControls;  // in template order
     CPlanDocument m_document;
     FileChooser m_chooseFile;
+
+    /// Reads the form, then prices the part on screen with the pricing dialog of the kind and
+    /// books what it priced.
+    void PricePart(EPricingKind kind);
+    /// 新建 and 清空: no pricing was used.
+    void ForgetPricing();
+    CPricingRule m_pricing;
+    QString m_pricingText;  // the summary's line naming the pricing
 };

@@ -73,7 +73,13 @@ CSummaryInfo::CSummaryInfo()
         grid->addWidget(value, i, 1);
         m_figures.push_back({caption, value});
     }
-    grid->setRowStretch(kFigureCount, 1);
+    m_pricingLine = new QLabel(figures);
+    m_pricingLine->setObjectName(QStringLiteral("summaryPricing"));
+    m_pricingLine->setWordWrap(true);
+    m_pricingLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pricingLine->hide();
+    grid->addWidget(m_pricingLine, kFigureCount, 0, 1, 2);
+    grid->setRowStretch(kFigureCount + 1, 1);
     auto* scroll = new QScrollArea;
     scroll->setWidget(figures);
     scroll->setWidgetResizable(true);
@@ -262,6 +268,8 @@ QStringList CSummaryInfo::FigureLines() const
     for (const CFigure& figure : m_figures)
         if (!figure.caption->isHidden())
             lines.append(figure.caption->text() + QStringLiteral("：") + figure.value->text());
+    if (!m_pricingLine->isHidden())
+        lines.append(m_pricingLine->text());
     return lines;
 }
 
@@ -271,4 +279,11 @@ QLabel* CSummaryInfo::Figure(const QString& caption) const
         if (figure.caption->text() == caption)
             return figure.value;
     return nullptr;
+}
+
+void CSummaryInfo::SetPricingText(const QString& text)
+{
+    m_pricingLine->setText(text.isEmpty() ? QString() : QStringLiteral("利率定价：") + text);
+    m_pricingLine->setAccessibleName(m_pricingLine->text());
+    m_pricingLine->setVisible(!text.isEmpty());
 }

@@ -49,6 +49,10 @@ public:
         FillList(dialog.Plan(), inputs, dialog.m_resultingTerm);
     }
 
+    /// One more line naming how the rates were priced ("利率定价：…"); none for the empty text.
+    void SetPricingText(const QString& text);
+    QLabel* PricingLine() const { return m_pricingLine; }
+
     /// The figures as lines "caption：value", for a printout; empty before a plan is shown.
     QStringList FigureLines() const;
     /// The value label of a figure by its caption (nullptr when the page has no such figure).
@@ -74,6 +78,7 @@ private:
     void UpdateChart();
 
     std::vector<CFigure> m_figures;
+    QLabel* m_pricingLine = nullptr;
     QChartView* m_chartView = nullptr;
     QChart* m_chart = nullptr;
     QLineSeries* m_principalLine = nullptr;
