@@ -125,7 +125,9 @@ CPricingDlg::CPricingDlg(QWidget* owner, const CPricingRule& rule, const CLocalD
     dayRow->addWidget(m_month);
     dayRow->addWidget(m_day);
     dayRow->addStretch(1);
-    form->addRow(QStringLiteral("重定价日(&D):"), dayRow);
+    auto* dayLabel = new QLabel(QStringLiteral("重定价日(&D):"), this);
+    dayLabel->setBuddy(m_month);
+    form->addRow(dayLabel, dayRow);
 
     m_cycle = new QComboBox(this);
     m_cycle->setObjectName(QStringLiteral("repricingCycle"));
@@ -152,6 +154,7 @@ CPricingDlg::CPricingDlg(QWidget* owner, const CPricingRule& rule, const CLocalD
     m_changeDate->setDate(QDate(firstPayDate.year, firstPayDate.month, firstPayDate.day).isValid()
                               ? QDate(firstPayDate.year, firstPayDate.month, firstPayDate.day)
                               : QDate::currentDate());
+    m_changeDate->setMinimumWidth(120);
     changeDateLabel->setBuddy(m_changeDate);
     auto* changeSpreadLabel = new QLabel(QStringLiteral("新加点(&N):"), changes);
     m_changeSpread = new QLineEdit(changes);
@@ -191,12 +194,12 @@ CPricingDlg::CPricingDlg(QWidget* owner, const CPricingRule& rule, const CLocalD
     m_preview->setObjectName(QStringLiteral("previewList"));
     m_preview->setAccessibleName(QStringLiteral("重定价日及利率"));
     m_preview->SetExtendedStyle(CListCtrl::LVS_EX_GRIDLINES | CListCtrl::LVS_EX_FULLROWSELECT);
-    m_preview->InsertColumn(0, QStringLiteral("日期"), 100);
-    m_preview->InsertColumn(1, QStringLiteral("说明"), 80);
-    m_preview->InsertColumn(2, QStringLiteral("起始月份"), 70);
-    m_preview->InsertColumn(3, fund ? QStringLiteral("公积金利率（%）") : QStringLiteral("LPR（%）"), 110);
-    m_preview->InsertColumn(4, QStringLiteral("加点（基点）"), 90);
-    m_preview->InsertColumn(5, QStringLiteral("年利率（%）"), 110);
+    m_preview->InsertColumn(0, QStringLiteral("日期"), 95);
+    m_preview->InsertColumn(1, QStringLiteral("说明"), 70);
+    m_preview->InsertColumn(2, QStringLiteral("起始月份"), 65);
+    m_preview->InsertColumn(3, fund ? QStringLiteral("公积金利率（%）") : QStringLiteral("LPR（%）"), 100);
+    m_preview->InsertColumn(4, QStringLiteral("加点（基点）"), 85);
+    m_preview->InsertColumn(5, QStringLiteral("年利率（%）"), 90);
     m_preview->setMinimumHeight(180);
     previewLayout->addWidget(m_preview, 1);
     m_status = new QLabel(preview);

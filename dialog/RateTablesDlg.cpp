@@ -172,6 +172,7 @@ CRateTablesDlg::CRateTablesDlg(QWidget* owner, ETable shown) : QDialog(owner)
     m_date = new CDateTimeCtrl(this);
     m_date->setObjectName(QStringLiteral("addedDate"));
     m_date->setDate(QDate::currentDate());
+    m_date->setMinimumWidth(120);
     dateLabel->setBuddy(m_date);
     m_date->setAccessibleName(QStringLiteral("发布日期"));
     auto* rateLabel = new QLabel(QStringLiteral("利率(%)(&R):"), this);
