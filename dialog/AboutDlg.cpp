@@ -1,10 +1,12 @@
-// Template 100: icon, "Tessvale 1.0 版", the notice of rights and the default button "确定".
+// Template 100: icon, "Tessvale 1.0 版", the notice of rights and the default button "确定", and the
+// day the built-in rate tables were last checked.
 #include "AboutDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "DialogUnits.h"
+#include "RatePricing.h"
 #include "Resource.h"
 
 namespace {
@@ -17,6 +19,8 @@ constexpr CControlRow kTemplate[] = {
     {-1, K::Label, "版权所有 (C) 2026", 40, 25, 119, 8},
     {1, K::DefaultPushButton, "确定", 178, 7, 50, 16},
 };
+// The day the built-in rate tables were last checked, below the notice of rights.
+constexpr CControlRow kTablesCheckedRow = {-1, K::Label, "", 40, 40, 185, 8};
 
 }  // namespace
 
@@ -40,6 +44,10 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner)
             button->setFocus(Qt::OtherFocusReason);
         }
     }
+    const CLocalDate& checked = RATE_TABLES_CHECKED;
+    static_cast<QLabel*>(CreateControl(kTablesCheckedRow, this))
+        ->setText(QStringLiteral("LPR与公积金利率表核对于 ") +
+                  QString::asprintf("%04d-%02d-%02d", checked.year, checked.month, checked.day));
 }
 
 int CAboutDlg::DoModal()

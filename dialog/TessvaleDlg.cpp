@@ -29,6 +29,8 @@
 #include "MessageBox.h"
 #include "NumberText.h"
 #include "PaymentCalendar.h"
+#include "PricingDlg.h"
+#include "RateTablesDlg.h"
 #include "Resource.h"
 
 namespace {
@@ -262,6 +264,13 @@ void CTessvaleDlg::CreateMenuBar()
             m_combinedAction->setChecked(m_combinedOn);
     });
 
+    QMenu* rates = m_menuBar->addMenu(QStringLiteral("利率(&R)"));
+    rates->setObjectName(QStringLiteral("rateMenu"));
+    add(rates, "按LPR定价(&L)...", QKeySequence(), &CTessvaleDlg::OnPriceLpr);
+    add(rates, "按公积金利率表定价(&F)...", QKeySequence(), &CTessvaleDlg::OnPriceFund);
+    rates->addSeparator();
+    add(rates, "LPR与公积金利率表(&T)...", QKeySequence(), &CTessvaleDlg::OnRateTables);
+
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
     // F1 itself reaches the form's own key handling; the menu only shows it.
@@ -425,6 +434,7 @@ void CTessvaleDlg::OnCalculate()
     // Worked-out months and cut amounts went back into the bookings: the list shows them at once.
     m_resultSheet.m_prepayPage.FillList(*this);
     m_resultSheet.m_summaryPage.FillList(*this);
+    m_resultSheet.m_summaryPage.SetPricingText(m_pricingText);
     m_resultSheet.m_ratePage.FillList(*this);
     if (m_combinedOn)
         CalculateCombined();
@@ -435,6 +445,7 @@ void CTessvaleDlg::OnClear()
     m_document.SetBookingsChanged();
     UpdateCaption();
     m_plan.Clear();
+    ForgetPricing();
     UpdateData(false);
     m_resultSheet.m_ratePage.FillList(*this);
     m_resultSheet.m_prepayPage.FillList(*this);
@@ -604,6 +615,9 @@ CScenario CTessvaleDlg::CurrentScenario() const
     scenario.commercial.bookings = PartPlan(PART_COMMERCIAL);
     scenario.fund.fields = fieldsOf(PART_FUND);
     scenario.fund.bookings = PartPlan(PART_FUND);
+    auto pricingOf = [this](int part) { return part == m_currentPart ? m_pricing : m_parts[part].pricing; };
+    scenario.commercial.pricing = pricingOf(PART_COMMERCIAL);
+    scenario.fund.pricing = pricingOf(PART_FUND);
     return scenario;
 }
 
@@ -623,6 +637,10 @@ bool CTessvaleDlg::OpenFile(const QString& path)
     m_parts[PART_FUND] = CPartState{scenario.fund.fields, scenario.fund.bookings, 0, QString()};
     SetFormFields(scenario.commercial.fields);
     m_plan = scenario.commercial.bookings;
+    m_pricing = scenario.commercial.pricing;
+    m_pricingText = PricingTextOf(m_pricing, scenario.firstPayDate, m_termMonths);
+    m_parts[PART_FUND].pricing = scenario.fund.pricing;
+    m_parts[PART_FUND].pricingText = PricingTextOf(scenario.fund.pricing, scenario.firstPayDate, scenario.fund.fields.termMonths);
     ShowSinglePart(scenario.combined);
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
@@ -739,6 +757,7 @@ void CTessvaleDlg::ResetToNew()
     m_newRate = 0.0;
     ShowSinglePart(false);
     m_plan.Clear();
+    ForgetPricing();
     m_resultingTerm = 0;
     m_parts[PART_FUND] = CPartState{FormFields(), CPlanTable(), 0, QString()};
     UpdateData(false);
@@ -859,6 +878,8 @@ void CTessvaleDlg::StorePart(int part)
     state.plan = m_plan;
     state.resultingTerm = m_resultingTerm;
     state.lastPayDate = m_lastPayDate;
+    state.pricing = m_pricing;
+    state.pricingText = m_pricingText;
 }
 
 void CTessvaleDlg::LoadPart(int part)
@@ -868,6 +889,8 @@ void CTessvaleDlg::LoadPart(int part)
     m_plan = state.plan;
     m_resultingTerm = state.resultingTerm;
     m_lastPayDate = state.lastPayDate;
+    m_pricing = state.pricing;
+    m_pricingText = state.pricingText;
     m_currentPart = part;
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
@@ -876,6 +899,7 @@ void CTessvaleDlg::LoadPart(int part)
     m_resultSheet.m_prepayPage.FillList(*this);
     m_resultSheet.m_ratePage.FillList(*this);
     m_resultSheet.m_summaryPage.FillList(*this);
+    m_resultSheet.m_summaryPage.SetPricingText(m_pricingText);
 }
 
 bool CTessvaleDlg::SwitchToPart(int part)
@@ -1038,4 +1062,71 @@ void CTessvaleDlg::CalculateCombined()
     const int fundTerm = m_currentPart == PART_FUND ? m_resultingTerm : m_parts[PART_FUND].resultingTerm;
     m_combined = CombinePlans(commercial, commercialTerm, fund, fundTerm, first);
     m_combinedPage->FillList(m_combined);
+
+QString CTessvaleDlg::PricingTextOf(const CPricingRule& rule, const CLocalDate& firstPayDate, int termMonths)
+{
+    if (rule.kind == EPricingKind::None)
+        return QString();
+    return QString::fromStdString(
+        PricingSummaryText(rule, PriceRates(rule, CRateTablesDlg::CurrentTables(), firstPayDate, termMonths)));
+}
+
+void CTessvaleDlg::OnPriceLpr()
+{
+    PricePart(EPricingKind::Lpr);
+}
+
+void CTessvaleDlg::OnPriceFund()
+{
+    PricePart(EPricingKind::Fund);
+}
+
+void CTessvaleDlg::PricePart(EPricingKind kind)
+{
+    // The rule is priced for the first payment date and the term the form holds.
+    if (!UpdateData(true))
+        return;
+    if (m_termMonths < 1) {
+        RefuseEntry(IDC_TERM_MONTHS, "还款期至少为1个月");
+        return;
+    }
+    if (m_termMonths > MAX_PAYMENTS) {
+        RefuseEntry(IDC_TERM_MONTHS, "还款期不能超过360个月");
+        return;
+    }
+    CPricingRule shown = m_pricing;
+    if (shown.kind != kind) {
+        shown = CPricingRule();
+        shown.kind = kind;
+        shown.priceBaseRate = m_annualRate == 0.0;  // a form without a rate takes the priced one
+    }
+    CLocalDate firstPayDate;
+    m_firstPayDate.GetLocalDate(firstPayDate);
+    CPricingDlg dialog(this, shown, firstPayDate, m_termMonths);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CPricedRates& priced = dialog.Priced();
+    BookPricedRates(m_plan, priced, m_termMonths);
+    if (priced.hasBaseRate) {
+        m_annualRate = priced.baseRate;
+        UpdateData(false);
+    }
+    m_pricing = dialog.Rule();
+    m_pricingText = QString::fromStdString(PricingSummaryText(m_pricing, priced));
+    m_document.SetBookingsChanged();
+    UpdateCaption();
+    m_resultSheet.m_ratePage.FillList(*this);
+}
+
+void CTessvaleDlg::OnRateTables()
+{
+    CRateTablesDlg tables(this);
+    tables.exec();
+}
+
+void CTessvaleDlg::ForgetPricing()
+{
+    m_pricing = CPricingRule();
+    m_pricingText.clear();
+    m_resultSheet.m_summaryPage.SetPricingText(QString());
 }

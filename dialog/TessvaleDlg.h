@@ -15,6 +15,7 @@
 #include "InfoSheet.h"
 #include "PlanDocument.h"
 #include "PlanTable.h"
+#include "RatePricing.h"
 #include "Time.h"
 
 class QCheckBox;
@@ -51,6 +52,8 @@ public:
     bool SaveFile(const QString& path);
     /// The plan as a 方案: the fields as last read and the bookings of the plan table.
     CScenario CurrentScenario() const;
+    /// The pricing rule 确定 of the pricing dialog last booked (kind None when none was).
+    const CPricingRule& Pricing() const { return m_pricing; }
 
     // 组合贷款: a commercial part and a 公积金 part, the form showing one of them.
     static constexpr int PART_COMMERCIAL = 0;
@@ -128,6 +131,9 @@ private slots:
     void OnHelpContents();
     void OnFieldEdited();
     void OnPartTabChanged(int index);
+    void OnPriceLpr();
+    void OnPriceFund();
+    void OnRateTables();
 
 private:
     void CreateControls();
@@ -156,6 +162,8 @@ private:
         CPlanTable plan;
         int resultingTerm = 0;
         QString lastPayDate;
+        CPricingRule pricing;
+        QString pricingText;
     };
     /// Moves the part on screen into its state, and a part's state onto the screen.
     void StorePart(int part);
@@ -206,4 +214,14 @@ private:
     CCombinedPlan m_combined;
     CPlanTable m_otherCalculated;  // the part not on screen as this Calculate computes it
     int m_otherTerm = 0;
+
+    /// Reads the form, then prices the part on screen with the pricing dialog of the kind and
+    /// books what it priced.
+    void PricePart(EPricingKind kind);
+    /// 新建 and 清空: no pricing was used.
+    void ForgetPricing();
+    /// The summary's text naming a part's pricing, or empty for none.
+    static QString PricingTextOf(const CPricingRule& rule, const CLocalDate& firstPayDate, int termMonths);
+    CPricingRule m_pricing;
+    QString m_pricingText;  // the summary's line naming the pricing
 };

@@ -102,6 +102,7 @@ CSummaryInfo::CSummaryInfo()
 
     // The empty page: captions in place, every value "—".
     FillList(CPlanTable(), CPlanInputs(), 0);
+    SetPricingText(QString());
 }
 
 CSummaryInfo::~CSummaryInfo() = default;
@@ -404,4 +405,10 @@ QLabel* CSummaryInfo::Figure(const QString& caption) const
         if (figure.caption->text() == caption)
             return figure.value;
     return nullptr;
+}
+
+void CSummaryInfo::SetPricingText(const QString& text)
+{
+    SetFigure(kPricing, QStringLiteral("利率定价"), text, !text.isEmpty());
+    LayOutFigures();
 }

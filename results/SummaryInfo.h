@@ -55,6 +55,11 @@ public:
     /// The loan the figures are of (amount, rate, term, method, first payment date) as lines
     /// "caption：value", for a printout; empty before a plan is shown.
     QStringList LoanLines() const { return m_loanLines; }
+    /// Names the pricing the plan's rates come from ("LPR 3.50% + 加点 −30BP，每年1月1日重定价") as
+    /// the figure 利率定价; an empty text takes the figure away.
+    void SetPricingText(const QString& text);
+    /// The value label of the 利率定价 figure.
+    QLabel* PricingLine() const { return m_figures[kPricing].value; }
     /// The value label of a figure by its caption (nullptr when the page has no such figure).
     QLabel* Figure(const QString& caption) const;
     /// The chart, made when the page is first shown (nullptr before).
@@ -75,7 +80,7 @@ private:
     };
     enum FigureId {
         kPayment, kLastPayment, kDecrease, kMethod, kTotalInterest, kTotalPaid, kPayments, kLastDate,
-        kInterestSaved, kMonthsSaved, kOtherInterest, kOtherPaid, kOtherPayments, kFigureCount
+        kInterestSaved, kMonthsSaved, kOtherInterest, kOtherPaid, kOtherPayments, kPricing, kFigureCount
     };
     void SetFigure(FigureId id, const QString& caption, const QString& value, bool shown = true);
     void UpdateChart();

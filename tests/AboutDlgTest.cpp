@@ -115,10 +115,11 @@ protected:
 void ExpectAboutBox(const AboutSeen& seen, QWidget* owner)
 {
     EXPECT_EQ(seen.caption, "关于 Tessvale");
-    ASSERT_EQ(seen.labels.size(), 2);
+    ASSERT_EQ(seen.labels.size(), 3);
     EXPECT_EQ(seen.labels[0], "Tessvale 1.0 版");
     EXPECT_TRUE(seen.labels[1].contains("版权所有") || seen.labels[1].contains("(C)") || seen.labels[1].contains("©"))
         << seen.labels[1].toStdString();
+    EXPECT_EQ(seen.labels[2], "LPR与公积金利率表核对于 2026-12-15") << "the day the built-in rate tables were checked";
     EXPECT_EQ(seen.buttonText, "确定");
     EXPECT_TRUE(seen.buttonIsDefault);
     EXPECT_TRUE(seen.hasIcon);

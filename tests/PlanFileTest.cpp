@@ -346,7 +346,8 @@ TEST_F(PlanFile, MenuBarSitsAboveTheFormWithItsShortcuts)
             EXPECT_GE(child->geometry().top(), bar->geometry().bottom()) << child->objectName().toStdString();
         }
     }
-    const QStringList titles = {QStringLiteral("文件(&F)"), QStringLiteral("贷款(&L)"), QStringLiteral("帮助(&H)")};
+    const QStringList titles = {QStringLiteral("文件(&F)"), QStringLiteral("贷款(&L)"), QStringLiteral("利率(&R)"),
+                                QStringLiteral("帮助(&H)")};
     QStringList shown;
     for (QAction* action : bar->actions())
         shown.append(action->text());

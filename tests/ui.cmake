@@ -11,7 +11,8 @@ endfunction()
 
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
                       AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest
-                      ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest CombinedLoanTest)
+                      ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest CombinedLoanTest
+                      PricingDlgTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     tessvale_ui_test(${test} ${test}.cpp)
   endif()
