@@ -26,7 +26,8 @@ constexpr const char* kFooter = R"(Values:
   Numbers are decimal with a full stop (1e5 and .5 are fine); nan, inf and values out of
   range are refused. Dates are YYYY-MM-DD exactly (zero-padded, year 0001 to 9999) and
   must exist in the calendar. The loan must be above 0, the term 1 to 360 months; rates
-  and prepayment amounts must not be negative. --method and --format take any letter
+  and prepayment amounts must not be negative; a refused loan, term or base rate gets
+  the form's message ("--loan '0': 贷款额必须大于0"). --method and --format take any letter
   case; --method also takes 等额本金 (principal) and 等额本息 (installment).
 
 Bookings (applied in the order given, the later one winning at the same payment):
@@ -60,16 +61,22 @@ Priced rates (booked before any --rate-change, in date order):
       From DATE the rate is the LPR fixed at the last repricing day + the new spread BP;
       later repricing days use it.
   --fund-repricing [--fund-table DATE:RATE:RATE]...
-      The rate follows the first-home 公积金 rate table of the term (up to 60 months, or
-      above), taking the new rate each 1 January; --fund-table adds the rates up to 5
-      years and above, published on DATE.
+      The 公积金 part's rate (see 组合贷款) follows the first-home 公积金 rate table of its
+      term (up to 60 months, or above), taking the new rate each 1 January; without
+      --fund-rate its base rate is priced too. --lpr-spread then prices the commercial
+      part. Without a 公积金 part the single loan is priced on that table (not together
+      with --lpr-spread). --fund-table adds the rates up to 5 years and above, published
+      on DATE.
   A priced rate below 0, or a base rate asked for a day before the table's first value,
   is refused.
 
 Formats:
   table  the repayment list with its titles and a first column of payment dates, then
-         the key figures: last payment date, payments, totals, first and last payment,
-         what the prepayments save and the other method's totals.
+         the key figures: 最后还款日期, 实际还款期数 and the totals 累计还款本金, 累计还款利息,
+         累计还款总额 (two decimals) as ever, then the 汇总 page's figures in its words
+         ("1,234.56 元"): first and last payment, the method, what the prepayments save,
+         the other method's totals and, with prepayments, the other handling's
+         (另一种处理方式总利息, 还款总额, 还款期数, 末月还款).
   csv    the same rows, UTF-8 with a byte-order mark, CRLF line ends, two decimals.
   json   {"resulting_term", "last_pay_date", "schedule": [{"month", "principal",
          "interest", "payment", "paid_principal", "paid_interest", "paid_total",
@@ -88,10 +95,12 @@ Formats:
          shorten with the months worked out).
          With priced rates, "table" ends with the pricing and its repricing days, and
          JSON adds "pricing": {"spread_bp", "repricing": "MM-DD", "repricing_months",
-         "changes": [{"date", "rate"}]}, the changes booked in booking order.
+         "changes": [{"date", "rate"}]}, the changes booked in booking order (a priced
+         公积金 part has its own under "fund").
 
 组合贷款 (a commercial part and a 公积金 part):
-  --fund-loan X --fund-months N --fund-rate R add the 公积金 part; --fund-prepay and
+  --fund-loan X --fund-months N --fund-rate R add the 公积金 part (--fund-rate may be left
+  out with --fund-repricing, which prices it); --fund-prepay and
   --fund-rate-change book into it with the syntax of --prepay and --rate-change. The
   method and the first payment date are shared. Each part is computed alone as a single
   loan; the combined plan is their sum month by month (commercial + 公积金), a part that
@@ -117,11 +126,14 @@ Formats:
       and bookings. --loan, --months, --rate, --method and --first are then optional and,
       when given, replace the file's values; the file's bookings stay as saved, and
       --prepay and --rate-change book after them. A file that cannot be read or is not a
-      方案 (the reader names the first fault) is bad input. A 组合贷款 方案 is refused.
+      方案 (the reader names the first fault) is bad input. A 组合贷款 方案 gives the
+      公积金 part too: --fund-loan, --fund-months and --fund-rate replace its values,
+      --fund-prepay and --fund-rate-change book after its bookings.
   --save-scenario FILE
       Saves the plan that the command line describes (the bookings as the calculation
-      leaves them, as the window saves them) to FILE, replacing it only once the new
-      file is written whole, then prints as usual. A failed save is bad input.
+      leaves them, as the window saves them; both parts of a 组合贷款; a priced base rate
+      as computed) to FILE, replacing it only once the new file is written whole, then
+      prints as usual. A failed save is bad input.
 
 Every payment of the plan is listed, also the months added by negative MONTHS; the
 prepayments and rates cover every month of the asked term and of the plan. A payment day
@@ -199,41 +211,71 @@ bool HasFundPart(const CRawFundPart& raw)
            !raw.bookings.empty();
 }
 
-/// The 公积金 part read as the commercial part is read, in the form's order, after checking that
-/// its three values are all given; a refused value's message names the --fund- option.
-CPlanFundPart ReadFundPart(const CRawFundPart& raw)
+/// The 公积金 part: the part of a 组合贷款 方案 (`file`, when given) with the --fund- options over
+/// it, as the commercial part is read over its file: its values replaced, its bookings after the
+/// file's. Without a file each value must be given, the base rate unless it is priced
+/// (`fundRepricing`). The values are read in the form's order; a refused value's message names
+/// the --fund- option.
+CPlanFundPart ReadFundPart(const CRawFundPart& raw, const CScenarioPart* file, bool fundRepricing)
 {
-    if (raw.loanOption->count() == 0)
-        throw CUsageError("the 公积金 part needs --fund-loan");
-    if (raw.monthsOption->count() == 0)
-        throw CUsageError("the 公积金 part needs --fund-months");
-    if (raw.rateOption->count() == 0)
-        throw CUsageError("the 公积金 part needs --fund-rate");
     CPlanFundPart fund;
-    fund.loanAmount = ParsePlanLoan(raw.loan, "--fund-loan");
-    fund.termMonths = ParsePlanTerm(raw.months, "--fund-months");
-    fund.annualRate = ParsePlanRate(raw.rate, "--fund-rate");
+    if (file != nullptr) {
+        fund.loanAmount = file->fields.loanAmount;
+        fund.termMonths = file->fields.termMonths;
+        fund.annualRate = file->fields.annualRate;
+        fund.fileBookings = std::make_shared<const CPlanTable>(file->bookings);
+    } else if (raw.loanOption->count() == 0) {
+        throw CUsageError("the 公积金 part needs --fund-loan");
+    } else if (raw.monthsOption->count() == 0) {
+        throw CUsageError("the 公积金 part needs --fund-months");
+    } else if (raw.rateOption->count() == 0 && !fundRepricing) {
+        throw CUsageError("the 公积金 part needs --fund-rate (or --fund-repricing)");
+    }
+    if (raw.loanOption->count() > 0)
+        fund.loanAmount = ParsePlanLoan(raw.loan, "--fund-loan");
+    if (raw.monthsOption->count() > 0)
+        fund.termMonths = ParsePlanTerm(raw.months, "--fund-months");
+    if (raw.rateOption->count() > 0)
+        fund.annualRate = ParsePlanRate(raw.rate, "--fund-rate");
     for (const CRawBooking& booking : raw.bookings) {
         fund.bookings.push_back(booking.kind == CPlanBooking::EKind::Prepayment
                                     ? ParsePrepayBooking(booking.text, "--fund-prepay")
                                     : ParseRateChangeBooking(booking.text, "--fund-rate-change"));
     }
+    if (fundRepricing) {
+        fund.pricing.kind = EPricingKind::Fund;
+        // A base rate neither typed nor from a 方案 is priced.
+        fund.pricing.priceBaseRate = raw.rateOption->count() == 0 && file == nullptr;
+    }
     return fund;
 }
 
 /// The output of a 组合贷款 in the request's format.
-std::string FormatCombined(const CPlanRequest& request)
+std::string FormatCombined(const CCombinedPlanResult& plan, EPlanFormat format)
 {
-    const auto plan = ComputeCombinedPlan(request);
-    switch (request.format) {
+    switch (format) {
     case EPlanFormat::Csv:
-        return FormatCombinedPlanCsv(*plan);
+        return FormatCombinedPlanCsv(plan);
     case EPlanFormat::Json:
-        return FormatCombinedPlanJson(*plan);
+        return FormatCombinedPlanJson(plan);
     case EPlanFormat::Table:
         break;
     }
-    return FormatCombinedPlanTable(*plan);
+    return FormatCombinedPlanTable(plan);
+}
+
+/// The output of a single loan in the request's format.
+std::string FormatSingle(const CPlanResult& plan, EPlanFormat format)
+{
+    switch (format) {
+    case EPlanFormat::Csv:
+        return FormatPlanCsv(plan);
+    case EPlanFormat::Json:
+        return FormatPlanJson(plan);
+    case EPlanFormat::Table:
+        break;
+    }
+    return FormatPlanTable(plan);
 }
 
 /// The options of the form's fields, which a 方案 file may give instead.
@@ -255,7 +297,8 @@ void RequireFormOptions(const CFormOptions& form, bool ratePriced)
     }
 }
 
-/// The file's form fields and bookings, as options on the command line would give them.
+/// The file's form fields and bookings of the commercial part (the single loan), as options on the
+/// command line would give them; the 公积金 part of a 组合贷款 方案 is read by ReadFundPart.
 void StartFromScenario(CPlanRequest& request, const CScenario& file)
 {
     const CPartFields& fields = file.commercial.fields;
@@ -336,8 +379,7 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("DATE:BP")
         ->needs(spreadOption);
     CLI::Option* const fundOption =
-        app.add_flag("--fund-repricing", fundRepricing, "Price the rate on the 公积金 rate table")
-            ->excludes(spreadOption);
+        app.add_flag("--fund-repricing", fundRepricing, "Price the 公积金 part's rate (else the loan's) on the 公积金 rate table");
     app.add_option_function<std::string>("--fund-table", collect(fundValues),
                                          "Add 公积金 rates, up to 5 years and above (repeatable)")
         ->trigger_on_parse()
@@ -368,8 +410,14 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         std::unique_ptr<CScenario> file;
         if (scenarioOption->count() > 0)
             file = LoadPlanScenario(scenarioPath);
-        else
-            RequireFormOptions(form, spreadOption->count() > 0 || fundRepricing);
+        // --fund-repricing prices the 公积金 part where there is one, else the single loan.
+        const bool hasFund = HasFundPart(rawFund) || (file && file->combined);
+        const bool spread = spreadOption->count() > 0;
+        if (spread && fundRepricing && !hasFund)
+            throw CUsageError("--lpr-spread excludes --fund-repricing without a 公积金 part (--fund-loan)");
+        const bool loanOnFundTable = fundRepricing && !hasFund;
+        if (!file)
+            RequireFormOptions(form, spread || loanOnFundTable);
 
         CPlanRequest request;
         if (file)
@@ -390,7 +438,7 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
                                            ? ParsePrepayBooking(raw.text)
                                            : ParseRateChangeBooking(raw.text));
         }
-        if (spreadOption->count() > 0) {
+        if (spread) {
             CPricingRule& rule = request.pricing;
             rule.kind = EPricingKind::Lpr;
             rule.spreadBp = ParsePlanSpread(lprSpread);
@@ -402,8 +450,10 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
                 rule.spreadChanges.push_back(ParsePlanSpreadChange(text));
             for (const std::string& text : lprValues)
                 AddPublishedRate(request.rateTables.lpr, ParsePlanLprValue(text));
-        } else if (fundRepricing) {
+        } else if (loanOnFundTable) {
             request.pricing.kind = EPricingKind::Fund;
+        }
+        if (fundRepricing) {
             for (const std::string& text : fundValues) {
                 const auto [upTo5Years, above5Years] = ParsePlanFundValue(text);
                 AddPublishedRate(request.rateTables.fundUpTo5Years, upTo5Years);
@@ -413,29 +463,20 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         // A base rate neither typed nor from a 方案 is priced.
         request.pricing.priceBaseRate = request.pricing.kind != EPricingKind::None && form.rate->count() == 0 && !file;
 
-        if (HasFundPart(rawFund))
-            request.fund = ReadFundPart(rawFund);
+        if (hasFund)
+            request.fund = ReadFundPart(rawFund, file && file->combined ? &file->fund : nullptr, fundRepricing);
         if (request.fund) {
-            text = FormatCombined(request);
-            out << text;
-            out.flush();
-            return 0;
+            const auto plan = ComputeCombinedPlan(request);
+            text = FormatCombined(*plan, request.format);
+            if (saveScenarioOption->count() > 0)
+                SavePlanScenario(saveScenarioPath,
+                                 ScenarioOfPlan(request, *plan->commercial, plan->fund.get(), file.get()));
+        } else {
+            const auto plan = ComputePlan(request);
+            text = FormatSingle(*plan, request.format);
+            if (saveScenarioOption->count() > 0)
+                SavePlanScenario(saveScenarioPath, ScenarioOfPlan(request, *plan, nullptr, file.get()));
         }
-
-        const auto plan = ComputePlan(request);
-        switch (request.format) {
-        case EPlanFormat::Table:
-            text = FormatPlanTable(*plan);
-            break;
-        case EPlanFormat::Csv:
-            text = FormatPlanCsv(*plan);
-            break;
-        case EPlanFormat::Json:
-            text = FormatPlanJson(*plan);
-            break;
-        }
-        if (saveScenarioOption->count() > 0)
-            SavePlanScenario(saveScenarioPath, ScenarioOfPlan(request, *plan, file.get()));
     } catch (const CUsageError& e) {
         err << kProgram << ": " << OneLine(e.what()) << "\n";
         return PLAN_EXIT_USAGE;

@@ -12,6 +12,7 @@
 
 #include "CellText.h"
 #include "CsvText.h"
+#include "KeyFigures.h"
 #include "PaymentCalendar.h"
 #include "RatePricing.h"
 
@@ -38,19 +39,13 @@ std::string Remark(const CPlanTable& t, int k)
     return PrepayRemarkText(t.m_prepay[k], t.m_prepayModeAt[k]);
 }
 
-/// Two decimals with a full stop, no padding and no cut; nan and inf as to_chars writes them.
-std::string TwoDecimals(double value)
+/// The list cell of an amount as the window's copy and CSV export give it: MoneyText without the
+/// blanks that pad it ("0.05", "123456.78").
+std::string UnpaddedMoney(double value)
 {
-    char digits[400];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-    return std::string(digits, result.ptr);
-}
-
-std::string TrimLeft(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
+    std::string text = MoneyText(value);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
 }
 
 void AppendPadding(std::string& out, int count)
@@ -69,11 +64,6 @@ const char* ModeName(std::int32_t mode)
     default:
         return "none";
     }
-}
-
-const char* MethodName(int method)
-{
-    return method == METHOD_EQUAL_PRINCIPAL ? "等额本金" : "等额本息";
 }
 
 /// Lines of cells with their columns aligned for a terminal, each ended by a line break: two
@@ -108,6 +98,13 @@ std::string AlignedLines(const std::vector<std::array<std::string, N>>& lines,
         out += line + "\n";
     }
     return out;
+}
+
+/// True for the summary page's figures that the table's first five lines give already, in the
+/// words scripts read: 总利息, 还款总额, 还款期数 and 最后还款日.
+bool IsScriptFigure(std::string_view caption)
+{
+    return caption == "总利息" || caption == "还款总额" || caption == "还款期数" || caption == "最后还款日";
 }
 
 /// Appends a double as JSON (see JsonNumberText).
@@ -190,7 +187,7 @@ std::vector<std::vector<std::string>> ScheduleCsvRows(const CPlanResult& plan)
         fields.push_back(PaymentDateText(plan, k));
         fields.push_back(std::to_string(k + 1));
         for (const double value : ScheduleMoney(t, k))
-            fields.push_back(TwoDecimals(value));
+            fields.push_back(UnpaddedMoney(value));
         fields.push_back(Remark(t, k));
         lines.push_back(std::move(fields));
     }
@@ -220,7 +217,7 @@ std::string PricingTableText(const CPlanResult& plan)
     const CPricedRates& priced = plan.pricing;
     std::string out = "\n利率定价  " + PricingSummaryText(plan.pricingRule, priced) + "\n";
     if (priced.hasBaseRate)
-        out += "首期利率  " + TrimLeft(MoneyText(priced.baseRate)) + "%\n";
+        out += "首期利率  " + RateFigureText(priced.baseRate) + "\n";
     if (priced.changes.empty())
         return out;
     const bool fund = plan.pricingRule.kind == EPricingKind::Fund;
@@ -229,7 +226,7 @@ std::string PricingTableText(const CPlanResult& plan)
     for (const CPricedChange& change : priced.changes) {
         lines.push_back({DateText(change.date), std::to_string(change.slot + 1),
                          BasisPointsPercentText(change.lprBp), std::to_string(change.spreadBp),
-                         TrimLeft(MoneyText(change.rate)), change.spreadChange ? "调整加点" : "重定价"});
+                         UnpaddedMoney(change.rate), change.spreadChange ? "调整加点" : "重定价"});
     }
     std::array<int, 6> widths{};
     for (const auto& cells : lines) {
@@ -363,30 +360,26 @@ std::string FormatPlanTable(const CPlanResult& plan)
     leftAligned[kRemarkColumn] = true;
     std::string out = AlignedLines(lines, leftAligned);
 
-    // The key figures, each as "label  value" (the first five lines as they always were), all read
-    // off the plan's last row by the summary.
+    // The key figures, each as "caption  text", all read off the plan's last row by the summary. The
+    // first five lines stay as scripts have always read them; the rest are the summary page's
+    // figures (leaving out those the first five give), then the other handling's.
     const CPlanSummary& s = plan.summary;
-    const std::string other = MethodName(s.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_INSTALLMENT
-                                                                            : METHOD_EQUAL_PRINCIPAL);
-    std::vector<std::pair<std::string, std::string>> figures = {
+    std::vector<CKeyFigure> figures = {
         {"最后还款日期", plan.lastPayDate},
         {"实际还款期数", std::to_string(s.totals.payments)},
-        {"累计还款本金", TrimLeft(MoneyText(s.totals.totalPrincipal))},
-        {"累计还款利息", TrimLeft(MoneyText(s.totals.totalInterest))},
-        {"累计还款总额", TrimLeft(MoneyText(s.totals.totalPaid))},
-        {"首月还款额", TrimLeft(MoneyText(s.paymentFirst))},
-        {"末月还款额", TrimLeft(MoneyText(s.paymentLast))},
+        {"累计还款本金", UnpaddedMoney(s.totals.totalPrincipal)},
+        {"累计还款利息", UnpaddedMoney(s.totals.totalInterest)},
+        {"累计还款总额", UnpaddedMoney(s.totals.totalPaid)},
     };
-    if (s.method == METHOD_EQUAL_PRINCIPAL)
-        figures.emplace_back("每月递减额", TrimLeft(MoneyText(s.monthlyDecrease)));
-    figures.emplace_back("提前还款节省利息", TrimLeft(MoneyText(s.interestSaved)));
-    figures.emplace_back("提前还款减少期数", std::to_string(s.monthsSaved));
-    figures.emplace_back(other + "累计还款利息", TrimLeft(MoneyText(s.otherMethod.totalInterest)));
-    figures.emplace_back(other + "累计还款总额", TrimLeft(MoneyText(s.otherMethod.totalPaid)));
-    figures.emplace_back(other + "实际还款期数", std::to_string(s.otherMethod.payments));
+    for (CKeyFigure& figure : PlanKeyFigures(s)) {
+        if (!IsScriptFigure(figure.caption))
+            figures.push_back(std::move(figure));
+    }
+    for (CKeyFigure& figure : OtherHandlingFigures(s))
+        figures.push_back(std::move(figure));
     out += "\n";
-    for (const auto& [label, value] : figures)
-        out += label + "  " + value + "\n";
+    for (const CKeyFigure& figure : figures)
+        out += figure.caption + "  " + figure.value + "\n";
     out += PricingTableText(plan);
     return out;
 }
@@ -566,19 +559,20 @@ std::string FormatCombinedPlanTable(const CCombinedPlanResult& plan)
     leftAligned[kDateColumn] = true;
     out += AlignedLines(lines, leftAligned);
 
+    // The first five lines as a single loan's table words them, then the first and last payment.
     const CCombinedSummary& s = plan.combined.summary;
-    const std::pair<const char*, std::string> figures[] = {
+    const CKeyFigure figures[] = {
         {"最后还款日期", s.lastPayDate},
         {"实际还款期数", std::to_string(s.payments)},
-        {"累计还款本金", TrimLeft(MoneyText(s.totalPrincipal))},
-        {"累计还款利息", TrimLeft(MoneyText(s.totalInterest))},
-        {"累计还款总额", TrimLeft(MoneyText(s.totalPaid))},
-        {"首月还款额", TrimLeft(MoneyText(s.paymentFirst))},
-        {"末月还款额", TrimLeft(MoneyText(s.paymentLast))},
+        {"累计还款本金", UnpaddedMoney(s.totalPrincipal)},
+        {"累计还款利息", UnpaddedMoney(s.totalInterest)},
+        {"累计还款总额", UnpaddedMoney(s.totalPaid)},
+        {"首月还款", MoneyFigureText(s.paymentFirst)},
+        {"末月还款", MoneyFigureText(s.paymentLast)},
     };
     out += "\n";
-    for (const auto& [label, value] : figures)
-        out += std::string(label) + "  " + value + "\n";
+    for (const CKeyFigure& figure : figures)
+        out += figure.caption + "  " + figure.value + "\n";
     return out;
 }
 
@@ -606,7 +600,7 @@ std::string FormatCombinedPlanCsv(const CCombinedPlanResult& plan)
         fields.push_back(row.date);
         fields.push_back(std::to_string(row.month));
         for (const double value : CombinedMoney(row))
-            fields.push_back(TwoDecimals(value));
+            fields.push_back(UnpaddedMoney(value));
         lines.push_back(std::move(fields));
     }
     return CsvDocument({kCommercialHeading}, lines);

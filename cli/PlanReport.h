@@ -13,9 +13,11 @@ int ScheduleRowCount(const CPlanResult& plan);
 int ListSlotCount(const CPlanResult& plan);
 
 /// The schedule list with its titles and cell texts after a first column of payment dates, columns
-/// aligned for a terminal, then the plan's key figures in Chinese: the last payment date, the
-/// resulting term, the totals, the first and last payment (and the monthly decrease of equal
-/// principal), what the prepayments save, and the other method's totals.
+/// aligned for a terminal, then the plan's key figures in Chinese: first the last payment date,
+/// the resulting term and the totals as the planner has always written them, then the summary
+/// page's figures (KeyFigures: the first and last payment, the monthly decrease of equal
+/// principal, the method, what the prepayments save, the other method's totals) and, for a plan
+/// with prepayments, the other handling's; then the pricing, where the rate was priced.
 std::string FormatPlanTable(const CPlanResult& plan);
 /// The shared CSV writer's document: the titles, then one line per schedule row, the payment date
 /// first and money in two decimals.

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "KeyFigures.h"
+#include "LoanChecks.h"
 #include "PaymentCalendar.h"
 #include "PlanTable.h"
 
@@ -84,6 +86,19 @@ double ParseNonNegative(std::string_view text, std::string_view what)
         Refuse(what, text, "is negative");
     return value;
 }
+
+/// A refusal of the form's loan check, named by the option and its text: "--loan '0': 贷款额必须大于0".
+void RefuseLoanValue(ELoanRefusal refusal, std::string_view option, std::string_view text)
+{
+    if (refusal != ELoanRefusal::None)
+        throw CUsageError(Joined({option, " ", Quoted(text), ": ", LoanRefusalText(refusal)}));
+}
+
+// The form checks the loan, the term and the base rate together; each option is checked alone,
+// the other two values being ones that pass (a loan of 1, 1 month, 0 %).
+constexpr double kPassingLoan = 1.0;
+constexpr std::int64_t kPassingTerm = 1;
+constexpr double kPassingRate = 0.0;
 
 std::int32_t ParseMode(std::string_view text, std::string_view what)
 {
@@ -190,9 +205,9 @@ CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view opti
 EPlanMethod ParsePlanMethod(std::string_view text)
 {
     const std::string name = LowerAscii(text);
-    if (name == "principal" || name == "等额本金")
+    if (name == "principal" || name == MethodName(METHOD_EQUAL_PRINCIPAL))
         return EPlanMethod::EqualPrincipal;
-    if (name == "installment" || name == "等额本息")
+    if (name == "installment" || name == MethodName(METHOD_EQUAL_INSTALLMENT))
         return EPlanMethod::EqualInstallment;
     Refuse("--method", text, "is not a method (principal or installment, 等额本金 or 等额本息)");
 }
@@ -217,8 +232,7 @@ double ParsePlanLoan(std::string_view text)
 double ParsePlanLoan(std::string_view text, std::string_view option)
 {
     const double loan = ParsePlanNumber(text, option);
-    if (!(loan > 0))
-        Refuse(option, text, "is not above 0");
+    RefuseLoanValue(CheckLoan(loan, kPassingTerm, kPassingRate), option, text);
     return loan;
 }
 
@@ -229,7 +243,9 @@ double ParsePlanRate(std::string_view text)
 
 double ParsePlanRate(std::string_view text, std::string_view option)
 {
-    return ParseNonNegative(text, option);
+    const double rate = ParsePlanNumber(text, option);
+    RefuseLoanValue(CheckLoan(kPassingLoan, kPassingTerm, rate), option, text);
+    return rate;
 }
 
 std::int32_t ParsePlanTerm(std::string_view text)
@@ -240,10 +256,7 @@ std::int32_t ParsePlanTerm(std::string_view text)
 std::int32_t ParsePlanTerm(std::string_view text, std::string_view option)
 {
     const std::int32_t term = ParsePlanInteger(text, option);
-    if (term < 1)
-        Refuse(option, text, "is less than 1 month");
-    if (term > MAX_PAYMENTS)
-        Refuse(option, text, "is more than " + std::to_string(MAX_PAYMENTS) + " months");
+    RefuseLoanValue(CheckLoan(kPassingLoan, term, kPassingRate), option, text);
     return term;
 }
 

@@ -42,6 +42,11 @@ struct CPlanFundPart {
     std::int32_t termMonths = 0;
     double annualRate = 0.0;
     std::vector<CPlanBooking> bookings;  ///< in the order given
+    /// The part's bookings from a 方案 file, the table that `bookings` are booked into; none when null.
+    std::shared_ptr<const CPlanTable> fileBookings;
+    /// Kind Fund with --fund-repricing (the base rate priced too where neither --fund-rate nor a
+    /// 方案 gives it); kind None otherwise. Priced on the request's rate tables.
+    CPricingRule pricing;
 };
 
 struct CPlanRequest {
@@ -58,8 +63,9 @@ struct CPlanRequest {
     /// The 公积金 part; without it the plan is the single loan above (the commercial part).
     std::optional<CPlanFundPart> fund;
 
-    // Priced rates: kind None unless --lpr-spread or --fund-repricing was given. The base rate is
-    // priced too where no --rate was given (pricing.priceBaseRate).
+    // Priced rates of the commercial part (the single loan): kind Lpr with --lpr-spread, kind Fund
+    // with --fund-repricing when there is no 公积金 part, else None. The base rate is priced too
+    // where neither --rate nor a 方案 gives it (pricing.priceBaseRate).
     CPricingRule pricing;
     CRateTables rateTables = BuiltInRateTables();  ///< with the values of --lpr and --fund-table
 };
@@ -80,11 +86,12 @@ CPlanBooking ParseRateChangeBooking(std::string_view text);
 EPlanMethod ParsePlanMethod(std::string_view text);
 /// table, csv or json in any letter case.
 EPlanFormat ParsePlanFormat(std::string_view text);
-/// The loan amount: a number above 0.
+/// The loan amount, a number, then checked by the form's loan check (CheckLoan): a value it refuses
+/// throws CUsageError "--loan 'TEXT': " and the form's message (LoanRefusalText).
 double ParsePlanLoan(std::string_view text);
-/// The base rate in percent: a number not below 0.
+/// The base rate in percent, a number, checked the same way (not below 0).
 double ParsePlanRate(std::string_view text);
-/// A term of 1 to MAX_PAYMENTS months.
+/// A term in months, an integer, checked the same way (1 to MAX_PAYMENTS).
 std::int32_t ParsePlanTerm(std::string_view text);
 
 /// The readings above for the option named `option` (a 公积金 part's --fund-loan, --fund-months,

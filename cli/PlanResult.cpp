@@ -63,7 +63,10 @@ CPlanRequest FundPartRequest(const CPlanRequest& request)
     part.method = request.method;
     part.firstPayDate = request.firstPayDate;
     part.bookings = request.fund->bookings;
+    part.fileBookings = request.fund->fileBookings;
     part.format = request.format;
+    part.pricing = request.fund->pricing;
+    part.rateTables = request.rateTables;
     return part;
 }
 
@@ -72,7 +75,12 @@ std::unique_ptr<CCombinedPlanResult> ComputeCombinedPlan(const CPlanRequest& req
     auto result = std::make_unique<CCombinedPlanResult>();
     // ComputePlan computes the request's own loan: the commercial part.
     result->commercial = ComputePlan(request);
-    result->fund = ComputePlan(FundPartRequest(request));
+    try {
+        result->fund = ComputePlan(FundPartRequest(request));
+    } catch (const CUsageError& e) {
+        // Its pricing refused, or its figures too large: the message names the part.
+        throw CUsageError(std::string("公积金贷款: ") + e.what());
+    }
     result->combined = CombinePlans(result->commercial->table, result->commercial->resultingTerm,
                                     result->fund->table, result->fund->resultingTerm, request.firstPayDate);
     return result;

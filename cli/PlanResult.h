@@ -40,8 +40,9 @@ struct CCombinedPlanResult {
     CCombinedPlan combined;                   ///< the two summed month by month
 };
 
-/// The request of the 公积金 part of `request` as a single loan: its loan, term, base rate and
-/// bookings, with the whole plan's method, first payment date and format. `request.fund` must be set.
+/// The request of the 公积金 part of `request` as a single loan: its loan, term, base rate, bookings
+/// (its file's first) and pricing rule, with the whole plan's method, first payment date, format
+/// and rate tables. `request.fund` must be set.
 CPlanRequest FundPartRequest(const CPlanRequest& request);
 
 /// Both parts of a request with a 公积金 part, each by ComputePlan, then CombinePlans of the two

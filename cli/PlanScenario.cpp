@@ -58,30 +58,56 @@ std::unique_ptr<CScenario> LoadPlanScenario(const std::string& path)
     std::string fault;
     if (!ReadScenario(text, *scenario, fault))
         throw CUsageError(What("--scenario", path) + fault);
-    if (scenario->combined)
-        throw CUsageError(What("--scenario", path) +
-                          "holds a 组合贷款 with a 公积金贷款 part, which tessvale-plan does not compute");
     return scenario;
 }
 
-CScenario ScenarioOfPlan(const CPlanRequest& request, const CPlanResult& plan, const CScenario* file)
+namespace {
+
+/// The base rate a part was calculated with: the priced one where its rule priced it, else the
+/// typed or filed one.
+double BaseRateOf(double requested, const CPlanResult& plan)
+{
+    return plan.pricing.hasBaseRate ? plan.pricing.baseRate : requested;
+}
+
+/// A part's fields as a fresh form holds them: no prepayment and no rate change typed, both dates
+/// the first payment date.
+void StartFreshFields(CPartFields& fields, const CLocalDate& firstPayDate)
+{
+    fields = CPartFields();
+    fields.prepayDate = firstPayDate;
+    fields.rateChangeDate = firstPayDate;
+}
+
+}  // namespace
+
+CScenario ScenarioOfPlan(const CPlanRequest& request, const CPlanResult& plan, const CPlanResult* fundPlan,
+                         const CScenario* file)
 {
     CScenario scenario;
-    if (file != nullptr) {
+    if (file != nullptr)
         scenario = *file;
-    } else {
-        CPartFields& f = scenario.commercial.fields;
-        f.prepayDate = request.firstPayDate;
-        f.rateChangeDate = request.firstPayDate;
-    }
+    else
+        StartFreshFields(scenario.commercial.fields, request.firstPayDate);
     scenario.method =
         request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
     scenario.firstPayDate = request.firstPayDate;
     CPartFields& f = scenario.commercial.fields;
     f.loanAmount = request.loanAmount;
     f.termMonths = request.termMonths;
-    f.annualRate = request.annualRate;
+    f.annualRate = BaseRateOf(request.annualRate, plan);
     scenario.commercial.bookings = plan.table;
+
+    if (fundPlan == nullptr || !request.fund)
+        return scenario;
+    if (!scenario.combined)
+        StartFreshFields(scenario.fund.fields, request.firstPayDate);
+    scenario.combined = true;
+    CPartFields& fund = scenario.fund.fields;
+    fund.loanAmount = request.fund->loanAmount;
+    fund.termMonths = request.fund->termMonths;
+    fund.annualRate = BaseRateOf(request.fund->annualRate, *fundPlan);
+    scenario.fund.bookings = fundPlan->table;
     return scenario;
 }
 

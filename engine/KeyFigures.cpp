@@ -87,3 +87,16 @@ std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary)
     figures.push_back({other + "还款期数", MonthsFigureText(summary.otherMethod.payments)});
     return figures;
 }
+
+std::vector<CKeyFigure> OtherHandlingFigures(const CPlanSummary& summary)
+{
+    if (!summary.hasPrepayments)
+        return {};
+    const COtherHandling& other = summary.otherHandling;
+    return {
+        {"另一种处理方式总利息", MoneyFigureText(other.totals.totalInterest)},
+        {"另一种处理方式还款总额", MoneyFigureText(other.totals.totalPaid)},
+        {"另一种处理方式还款期数", MonthsFigureText(other.totals.payments)},
+        {"另一种处理方式末月还款", MoneyFigureText(other.paymentLast)},
+    };
+}

@@ -39,3 +39,9 @@ std::vector<CKeyFigure> LoanFigures(const CPlanInputs& inputs);
 /// 提前还款节省利息 ("无提前还款" without prepayments), 提前还款缩短 (with prepayments only), and the
 /// other method's 总利息, 还款总额 and 还款期数 captioned with its name.
 std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary);
+
+/// What the other handling of the prepayments would give (every 缩短还款期 booking as 减少月还款额 and
+/// every 减少月还款额 as 缩短还款期 with its months worked out), beside the plan's own figures:
+/// 另一种处理方式总利息, 另一种处理方式还款总额, 另一种处理方式还款期数 and 另一种处理方式末月还款.
+/// None for a plan without prepayments.
+std::vector<CKeyFigure> OtherHandlingFigures(const CPlanSummary& summary);

@@ -78,9 +78,9 @@ TEST(KeyFigures, ASummarysFiguresInOrder)
     summary.paymentFirst = 6861.11;
     summary.paymentLast = 2785.23;
     summary.monthlyDecrease = 11.34;
-    summary.totals = {737041.67, 1737041.67, 360};
+    summary.totals = {1000000.0, 737041.67, 1737041.67, 360};
     summary.lastPayDate = "2054-12-15";
-    summary.otherMethod = {910616.19, 1910616.19, 360};
+    summary.otherMethod = {1000000.0, 910616.19, 1910616.19, 360};
     const std::vector<CKeyFigure> without = {
         {"首月还款", "6,861.11 元"},        {"末月还款", "2,785.23 元"},    {"每月递减", "11.34 元"},
         {"还款方式", "等额本金"},           {"总利息", "737,041.67 元"},   {"还款总额", "1,737,041.67 元"},
@@ -99,6 +99,23 @@ TEST(KeyFigures, ASummarysFiguresInOrder)
     EXPECT_EQ(figures[7], (CKeyFigure{"提前还款节省利息", "120,000.50 元"}));
     EXPECT_EQ(figures[8], (CKeyFigure{"提前还款缩短", "40个月"}));
     EXPECT_EQ(figures[9].caption, "等额本金总利息");
+}
+
+TEST(KeyFigures, TheOtherHandlingOnlyForAPlanWithPrepayments)
+{
+    CPlanSummary summary;
+    summary.otherHandling.totals = {1000000.0, 523456.789, 1523456.789, 287};
+    summary.otherHandling.paymentLast = 1234.5;
+    EXPECT_TRUE(OtherHandlingFigures(summary).empty());
+
+    summary.hasPrepayments = true;
+    const std::vector<CKeyFigure> expected = {
+        {"另一种处理方式总利息", "523,456.79 元"},
+        {"另一种处理方式还款总额", "1,523,456.79 元"},
+        {"另一种处理方式还款期数", "287个月"},
+        {"另一种处理方式末月还款", "1,234.50 元"},
+    };
+    EXPECT_EQ(OtherHandlingFigures(summary), expected);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CombinedPlan.h"
 #include "PaymentCalendar.h"
 #include "PlanReport.h"
 #include "PlanRequest.h"
@@ -62,6 +63,16 @@ std::vector<std::string> Words(const std::string& line)
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
+}
+
+/// The amount of a key figure's text, "1,234.56 元" or "-0.50 元".
+double ReadFigureMoney(std::string text)
+{
+    const std::string yuan = " 元";
+    EXPECT_TRUE(text.size() > yuan.size() && text.compare(text.size() - yuan.size(), yuan.size(), yuan) == 0)
+        << "not an amount in 元: " << text;
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return ReadNumber(text.substr(0, text.size() - std::min(text.size(), yuan.size())));
 }
 
 /// A figure shown with two decimals stands for the exact value when it is within half a cent of it
@@ -224,8 +235,21 @@ void CheckPlan(const CheckedPlan& c)
     ExpectShownAs(ReadNumber(figure("累计还款本金")), lastRow["paid_principal"].get<double>(), "累计还款本金");
     ExpectShownAs(ReadNumber(figure("累计还款利息")), lastRow["paid_interest"].get<double>(), "累计还款利息");
     ExpectShownAs(ReadNumber(figure("累计还款总额")), lastRow["paid_total"].get<double>(), "累计还款总额");
-    ExpectShownAs(ReadNumber(figure("首月还款额")), json["schedule"][0]["payment"].get<double>(), "首月还款额");
-    ExpectShownAs(ReadNumber(figure("末月还款额")), lastRow["payment"].get<double>(), "末月还款额");
+    const char* const firstCaption = s.method == METHOD_EQUAL_PRINCIPAL ? "首月还款" : "每月还款";
+    ExpectShownAs(ReadFigureMoney(figure(firstCaption)), json["schedule"][0]["payment"].get<double>(), firstCaption);
+    ExpectShownAs(ReadFigureMoney(figure("末月还款")), lastRow["payment"].get<double>(), "末月还款");
+    // The other handling's figures are JSON's, shown for a plan with prepayments only.
+    const Json& other = json["summary"]["other_handling"];
+    if (s.hasPrepayments) {
+        ExpectShownAs(ReadFigureMoney(figure("另一种处理方式总利息")), other["total_interest"].get<double>(),
+                      "另一种处理方式总利息");
+        ExpectShownAs(ReadFigureMoney(figure("另一种处理方式末月还款")), other["payment_last"].get<double>(),
+                      "另一种处理方式末月还款");
+        EXPECT_EQ(figure("另一种处理方式还款期数"), std::to_string(other["payments"].get<int>()) + "个月");
+    } else {
+        for (const auto& [name, value] : figures)
+            EXPECT_EQ(name.rfind("另一种处理方式", 0), std::string::npos) << name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,7 +286,9 @@ CLocalDate MonthsAfter(const CLocalDate& first, int months, Chooser& choose)
     return date;
 }
 
-CPlanRequest RandomRequest(Chooser& choose)
+/// A generated loan with bookings; with `sharing`, on its method and first payment date (the 公积金
+/// part of a 组合贷款).
+CPlanRequest RandomRequest(Chooser& choose, const CPlanRequest* sharing = nullptr)
 {
     CPlanRequest r;
     r.loanAmount = choose.OneIn(10) ? 1.0 + choose.Below(1000) : 0.01 + choose.Cents(9999999998);
@@ -272,6 +298,10 @@ CPlanRequest RandomRequest(Chooser& choose)
     const int year = 2000 + choose.Below(40);
     const int month = 1 + choose.Below(12);
     r.firstPayDate = CLocalDate{year, month, ChooseDay(choose, year, month)};
+    if (sharing != nullptr) {
+        r.method = sharing->method;
+        r.firstPayDate = sharing->firstPayDate;
+    }
 
     const int bookings = choose.Below(7);
     for (int b = 0; b < bookings; ++b) {
@@ -312,6 +342,62 @@ TEST(PlanProperties, HoldForGeneratedPlans)
         CheckPlan(c);
         if (HasFailure())
             return;  // one plan's faults are enough to read
+    }
+}
+
+/// A 组合贷款 of two generated loans on one method and first payment date: each part is the plan of
+/// its own request, the last combined row owes nothing, the principal paid is both loans, and the
+/// JSON and CSV give the same combined rows.
+void CheckCombinedPlan(const CPlanRequest& request, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    const auto plan = ComputeCombinedPlan(request);
+    const auto fundAlone = ComputePlan(FundPartRequest(request));
+    EXPECT_EQ(FormatPlanJson(*plan->fund), FormatPlanJson(*fundAlone));
+    const double loans = request.loanAmount + request.fund->loanAmount;
+    const double tolerance = 1e-9 * std::max(loans, 1.0);
+
+    const std::vector<CCombinedRow>& rows = plan->combined.rows;
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(std::max(plan->commercial->resultingTerm, plan->fund->resultingTerm)));
+    EXPECT_LE(std::fabs(rows.back().remaining), tolerance) << "still owed";
+    const CCombinedSummary& s = plan->combined.summary;
+    EXPECT_LE(std::fabs(s.totalPrincipal - loans), tolerance) << "principal repaid";
+    EXPECT_EQ(s.payments, static_cast<int>(rows.size()));
+    EXPECT_EQ(s.paymentLast, rows.back().payment);
+    for (const CCombinedRow& row : rows) {
+        ASSERT_EQ(row.payment, row.commercialPayment + row.fundPayment) << "month " << row.month;
+        ASSERT_GE(row.remaining, -tolerance) << "month " << row.month;
+    }
+
+    const Json json = Json::parse(FormatCombinedPlanJson(*plan));
+    const Json& schedule = json["combined"]["schedule"];
+    ASSERT_EQ(schedule.size(), rows.size());
+    std::string csv = FormatCombinedPlanCsv(*plan);
+    const std::vector<std::string> csvLines = Split(csv, "\r\n");
+    const auto heading = std::find(csvLines.begin(), csvLines.end(), "组合还款");
+    ASSERT_NE(heading, csvLines.end());
+    ASSERT_EQ(static_cast<std::size_t>(csvLines.end() - heading), rows.size() + 3);  // titles and the last line end
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(schedule[k]["payment"].get<double>(), rows[k].payment);
+        EXPECT_EQ(schedule[k]["remaining"].get<double>(), rows[k].remaining);
+        const std::vector<std::string> fields = Split(heading[static_cast<std::ptrdiff_t>(k) + 2], ",");
+        ASSERT_EQ(fields.size(), 8u);
+        EXPECT_EQ(fields[0], rows[k].date);
+        ExpectShownAs(ReadNumber(fields[4]), rows[k].payment, "csv combined payment");
+        ExpectShownAs(ReadNumber(fields[7]), rows[k].remaining, "csv combined remaining");
+    }
+}
+
+TEST(PlanProperties, HoldForGeneratedCombinedPlans)
+{
+    Chooser choose(0xC0'4B1D);
+    for (int index = 0; index < 300; ++index) {
+        CPlanRequest request = RandomRequest(choose);
+        const CPlanRequest fund = RandomRequest(choose, &request);
+        request.fund = CPlanFundPart{fund.loanAmount, fund.termMonths, fund.annualRate, fund.bookings, nullptr, {}};
+        CheckCombinedPlan(request, "generated combined plan " + std::to_string(index));
+        if (HasFailure())
+            return;
     }
 }
 

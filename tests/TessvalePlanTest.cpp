@@ -301,14 +301,14 @@ TEST(TessvalePlanTable, EqualPrincipalOf120Over12Months)
               "累计还款本金  120.00\n"
               "累计还款利息  3.90\n"
               "累计还款总额  123.90\n"
-              "首月还款额  10.60\n"
-              "末月还款额  10.05\n"
-              "每月递减额  0.05\n"
-              "提前还款节省利息  0.00\n"
-              "提前还款减少期数  0\n"
-              "等额本息累计还款利息  3.94\n"
-              "等额本息累计还款总额  123.94\n"
-              "等额本息实际还款期数  12\n");
+              "首月还款  10.60 元\n"
+              "末月还款  10.05 元\n"
+              "每月递减  0.05 元\n"
+              "还款方式  等额本金\n"
+              "提前还款节省利息  无提前还款\n"
+              "等额本息总利息  3.94 元\n"
+              "等额本息还款总额  123.94 元\n"
+              "等额本息还款期数  12个月\n");
 }
 
 TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
@@ -317,12 +317,15 @@ TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
     // adds 10, 20, 30 and stops at equality, so 2 months come off and the plan has 10 payments;
     // from slot 3 on the principal part is 60 / 7. By hand the interest is 0.60 + 0.55 + 0.50 +
     // 0.005 × 60 / 7 × 28 = 2.85, 1.05 less than the 3.90 of the plan without the prepayment.
+    // Handled the other way (reduce), the 90 owed after the third payment less 30 is repaid over
+    // the 9 months left: 60 / 9 a month, interest 0.005 × 60 / 9 × (9 + 8 + ... + 1) = 1.50 after
+    // the 1.65 of the first three months, 3.15 in all; the last payment 60 / 9 × 1.005 = 6.70.
     // Equal installment has no monthly decrease: its line is left out.
     const CProcessResult run = RunPlanProcess(
         PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 13u);
+    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 18u);
     EXPECT_EQ(lines[3],
               "2010-07-20       3     10.00      0.50     10.50             60.00              1.65             61.65     60.00"
               "  提前还款30.00元 缩短还款期");
@@ -332,15 +335,21 @@ TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
     EXPECT_EQ(lines[13], "实际还款期数  10");
     EXPECT_EQ(lines[14], "累计还款本金  120.00");
     EXPECT_EQ(lines[15], "累计还款利息  2.85");
-    EXPECT_EQ(lines[18], "末月还款额  8.61");
-    EXPECT_EQ(lines[20], "提前还款节省利息  1.05");
-    EXPECT_EQ(lines[21], "提前还款减少期数  2");
+    EXPECT_EQ(lines[18], "末月还款  8.61 元");
+    EXPECT_EQ(lines[21], "提前还款节省利息  1.05 元");
+    EXPECT_EQ(lines[22], "提前还款缩短  2个月");
+    EXPECT_EQ(lines[26], "另一种处理方式总利息  3.15 元");
+    EXPECT_EQ(lines[27], "另一种处理方式还款总额  123.15 元");
+    EXPECT_EQ(lines[28], "另一种处理方式还款期数  12个月");
+    EXPECT_EQ(lines[29], "另一种处理方式末月还款  6.70 元");
 
     const CProcessResult installment = RunPlanProcess(
         PlanArgs("120", "12", "6", "installment", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
     ASSERT_EQ(installment.status, 0) << installment.err;
     EXPECT_EQ(installment.out.find("每月递减额"), std::string::npos);
-    EXPECT_NE(installment.out.find("\n等额本金累计还款利息  "), std::string::npos);
+    EXPECT_NE(installment.out.find("\n每月还款  "), std::string::npos);
+    EXPECT_NE(installment.out.find("\n还款方式  等额本息\n"), std::string::npos);
+    EXPECT_NE(installment.out.find("\n等额本金总利息  "), std::string::npos);
 }
 
 TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
@@ -881,13 +890,13 @@ TEST(TessvalePlanProcess, RefusesValuesThatMakeNoLoanInTheFormsOrder)
         const char* message;
     } cases[] = {
         {"loan first", PlanArgs("-120", "0", "-6", "principal", "2010-05-20"),
-         "tessvale-plan: --loan: '-120' is not above 0\n"},
+         "tessvale-plan: --loan '-120': 贷款额必须大于0\n"},
         {"then the term", PlanArgs("120", "0", "-6", "principal", "2010-05-20"),
-         "tessvale-plan: --months: '0' is less than 1 month\n"},
+         "tessvale-plan: --months '0': 还款期至少为1个月\n"},
         {"term above 360", PlanArgs("120", "361", "-6", "principal", "2010-05-20"),
-         "tessvale-plan: --months: '361' is more than 360 months\n"},
+         "tessvale-plan: --months '361': 还款期不能超过360个月\n"},
         {"then the rate", PlanArgs("120", "12", "-6", "principal", "2010-05-20"),
-         "tessvale-plan: --rate: '-6' is negative\n"},
+         "tessvale-plan: --rate '-6': 贷款利率不能为负数\n"},
         {"a prepayment", PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:-1:none"}),
          "tessvale-plan: --prepay '2010-06-20:-1:none' amount: '-1' is negative\n"},
         {"a rate change", PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--rate-change=2010-06-20:-1e-9"}),
@@ -1157,8 +1166,8 @@ TEST(TessvalePlanCombined, TableAndCsvPrintTheCombinedListAfterTheParts)
                   "累计还款本金  180.00\n"
                   "累计还款利息  4.95\n"
                   "累计还款总额  184.95\n"
-                  "首月还款额  20.90\n"
-                  "末月还款额  10.05\n");
+                  "首月还款  20.90 元\n"
+                  "末月还款  10.05 元\n");
 
     // One CSV document: one byte-order mark, three sections, each part's rows as its own CSV.
     const CProcessResult csv = RunPlanProcess(Joined(args, {"--format", "csv"}));
@@ -1196,12 +1205,12 @@ TEST(TessvalePlanCombined, RefusedFundValuesNameThePart)
         Args args;
         const char* message;
     } cases[] = {
-        {"loan of 0", FundArgs("0", "12", "3"), "tessvale-plan: --fund-loan: '0' is not above 0\n"},
+        {"loan of 0", FundArgs("0", "12", "3"), "tessvale-plan: --fund-loan '0': 贷款额必须大于0\n"},
         {"loan not a number", FundArgs("3e", "12", "3"), "tessvale-plan: --fund-loan: '3e' is not a number\n"},
-        {"term of 0", FundArgs("60", "0", "3"), "tessvale-plan: --fund-months: '0' is less than 1 month\n"},
-        {"term above 360", FundArgs("60", "361", "3"), "tessvale-plan: --fund-months: '361' is more than 360 months\n"},
-        {"negative rate", FundArgs("60", "12", "-0.5"), "tessvale-plan: --fund-rate: '-0.5' is negative\n"},
-        {"checked in the form's order", FundArgs("-1", "0", "-1"), "tessvale-plan: --fund-loan: '-1' is not above 0\n"},
+        {"term of 0", FundArgs("60", "0", "3"), "tessvale-plan: --fund-months '0': 还款期至少为1个月\n"},
+        {"term above 360", FundArgs("60", "361", "3"), "tessvale-plan: --fund-months '361': 还款期不能超过360个月\n"},
+        {"negative rate", FundArgs("60", "12", "-0.5"), "tessvale-plan: --fund-rate '-0.5': 贷款利率不能为负数\n"},
+        {"checked in the form's order", FundArgs("-1", "0", "-1"), "tessvale-plan: --fund-loan '-1': 贷款额必须大于0\n"},
         {"negative prepayment", FundArgs("60", "12", "3", {"--fund-prepay", "2010-06-20:-1:reduce"}),
          "tessvale-plan: --fund-prepay '2010-06-20:-1:reduce' amount: '-1' is negative\n"},
         {"unknown mode", FundArgs("60", "12", "3", {"--fund-prepay", "2010-06-20:5:sooner"}),
@@ -1209,7 +1218,7 @@ TEST(TessvalePlanCombined, RefusedFundValuesNameThePart)
         {"negative rate change", FundArgs("60", "12", "3", {"--fund-rate-change", "2010-06-20:-1"}),
          "tessvale-plan: --fund-rate-change '2010-06-20:-1' rate: '-1' is negative\n"},
         {"without its term", {"--fund-loan", "60", "--fund-rate", "3"}, "tessvale-plan: the 公积金 part needs --fund-months\n"},
-        {"without its rate", {"--fund-loan", "60", "--fund-months", "12"}, "tessvale-plan: the 公积金 part needs --fund-rate\n"},
+        {"without its rate", {"--fund-loan", "60", "--fund-months", "12"}, "tessvale-plan: the 公积金 part needs --fund-rate (or --fund-repricing)\n"},
         {"a booking without the part", {"--fund-prepay", "2010-06-20:5:reduce"},
          "tessvale-plan: the 公积金 part needs --fund-loan\n"},
         {"a term without the part", {"--fund-months", "12"}, "tessvale-plan: the 公积金 part needs --fund-loan\n"},
@@ -1224,7 +1233,7 @@ TEST(TessvalePlanCombined, RefusedFundValuesNameThePart)
     const CProcessResult both = RunPlanProcess(Joined(PlanArgs("0", "12", "6", "principal", "2010-05-20"),
                                                       FundArgs("0", "12", "3")));
     EXPECT_EQ(both.status, 2);
-    EXPECT_EQ(both.err, "tessvale-plan: --loan: '0' is not above 0\n");
+    EXPECT_EQ(both.err, "tessvale-plan: --loan '0': 贷款额必须大于0\n");
 }
 
 TEST(TessvalePlanCombined, HelpDescribesTheFundPart)
@@ -1424,7 +1433,7 @@ TEST(TessvalePlanPricing, TableShowsThePricingAfterTheKeyFigures)
     ASSERT_EQ(run.status, 0) << run.err;
     const auto pricing = run.out.find("\n利率定价  LPR 3.50% + 加点 −60BP，每年1月1日重定价\n");
     ASSERT_NE(pricing, std::string::npos) << run.out;
-    EXPECT_LT(run.out.find("提前还款减少期数"), pricing);
+    EXPECT_LT(run.out.find("\n等额本金还款期数  "), pricing);
     const std::vector<std::string> lines = Lines(run.out.substr(pricing + 1));
     const std::vector<std::string> expected = {
         "利率定价  LPR 3.50% + 加点 −60BP，每年1月1日重定价",
@@ -1486,7 +1495,8 @@ TEST(TessvalePlanPricing, BadPricingInputGivesOneLineAndStatus2)
         {with({"--repricing", "01-01"}), "--repricing requires --lpr-spread"},
         {with({"--lpr", "2026-01-20:3.4"}), "--lpr requires --lpr-spread"},
         {with({"--fund-table", "2026-01-01:2:2.5"}), "--fund-table requires --fund-repricing"},
-        {with({"--lpr-spread", "0", "--fund-repricing"}), "--lpr-spread excludes --fund-repricing"},
+        {with({"--lpr-spread", "0", "--fund-repricing"}),
+         "--lpr-spread excludes --fund-repricing without a 公积金 part (--fund-loan)"},
         {loan, "--rate is required"},
         // Refused prices name their day: LPR 3.60 − 4.00 on 2025-01-01; a typed rate does not help.
         {with({"--rate", "4", "--lpr-spread", "-400"}), "2025-01-01: 贷款利率不能为负数"},
@@ -1515,6 +1525,66 @@ TEST(TessvalePlanPricing, BadPricingInputGivesOneLineAndStatus2)
     EXPECT_EQ(plan["rates"][0].get<double>(), 4.9);
     EXPECT_EQ(plan["pricing"]["changes"][0]["date"], "2020-01-01");
     EXPECT_EQ(plan["pricing"]["changes"][0]["rate"].get<double>(), 4.8);
+}
+
+// In a 组合贷款 --fund-repricing prices the 公积金 part and --lpr-spread the commercial one, each
+// part exactly as the single loan that its options describe: "fund" is that loan's document, its
+// own "pricing" included.
+TEST(TessvalePlanPricing, EachPartOfACombinedPlanHasItsOwnRule)
+{
+    const Args commercial = {"--loan", "1000000", "--months", "360", "--method", "installment",
+                             "--first", "2023-03-15", "--lpr-spread", "-30"};
+    const Args fundAlone = {"--loan", "600000", "--months", "61", "--method", "installment",
+                            "--first", "2023-03-15", "--fund-repricing", "--fund-table", "2026-05-01:1.95:2.45"};
+    const Args fund = {"--fund-loan", "600000", "--fund-months", "61", "--fund-repricing",
+                       "--fund-table", "2026-05-01:1.95:2.45"};
+    const auto json = [](const Args& args) {
+        const CProcessResult run = RunPlanInProcess(Joined(args, {"--format", "json"}));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return nlohmann::ordered_json::parse(run.out.empty() ? "{}" : run.out);
+    };
+    const nlohmann::ordered_json both = json(Joined(commercial, fund));
+    EXPECT_EQ(both["fund"], json(fundAlone));
+    const nlohmann::ordered_json single = json(commercial);
+    for (auto it = single.begin(); it != single.end(); ++it)
+        EXPECT_EQ(both[it.key()], it.value()) << it.key();
+    // Both base rates priced (LPR 4.30 − 30 BP before 2023-02-15; 公积金 above 5 years 3.10), and
+    // the 公积金 part takes its added value from 2027-01-01 (month 47).
+    EXPECT_EQ(both["rates"][0].get<double>(), 4.0);
+    EXPECT_EQ(both["fund"]["rates"][0].get<double>(), 3.1);
+    EXPECT_EQ(both["fund"]["rates"][46].get<double>(), 2.45);
+    EXPECT_EQ(both["pricing"]["spread_bp"], -30);
+    EXPECT_EQ(both["fund"]["pricing"]["spread_bp"], 0);
+
+    // A typed --fund-rate stays the 公积金 part's base rate; without --fund-repricing the part is
+    // not priced, and without --lpr-spread the commercial part is not either.
+    const nlohmann::ordered_json typed = json(Joined(commercial, Joined(fund, {"--fund-rate", "3.25"})));
+    EXPECT_EQ(typed["fund"]["rates"][0].get<double>(), 3.25);
+    EXPECT_EQ(typed["fund"]["rates"][10].get<double>(), 3.1);
+    const nlohmann::ordered_json unpriced =
+        json(Joined(PlanArgs("1000000", "360", "4.9", "installment", "2023-03-15", {"--fund-repricing"}),
+                    FundArgs("600000", "61", "3.25")));
+    EXPECT_FALSE(unpriced.contains("pricing"));
+    EXPECT_TRUE(unpriced["fund"].contains("pricing"));
+    EXPECT_EQ(unpriced["rates"][0].get<double>(), 4.9);
+
+    // The table prints each part's pricing after that part's key figures.
+    const CProcessResult table = RunPlanInProcess(Joined(commercial, fund));
+    ASSERT_EQ(table.status, 0) << table.err;
+    const auto commercialPricing = table.out.find("利率定价  LPR");
+    const auto fundHeading = table.out.find("\n公积金贷款\n");
+    const auto fundPricing = table.out.find("利率定价  ", fundHeading);
+    EXPECT_LT(commercialPricing, fundHeading);
+    EXPECT_NE(fundPricing, std::string::npos);
+    EXPECT_LT(fundPricing, table.out.find("\n组合还款\n"));
+
+    // A refused price of the 公积金 part names the part (the loan starts 2015-07-20).
+    const CProcessResult refused = RunPlanInProcess(
+        {"--loan", "1000", "--months", "12", "--rate", "4", "--method", "principal", "--first", "2015-08-20",
+         "--fund-loan", "1000", "--fund-months", "12", "--fund-repricing"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "tessvale-plan: 公积金贷款: 2015-07-20: 该日期之前没有公积金利率\n");
 }
 
 }
@@ -1716,21 +1786,11 @@ TEST_F(TessvalePlanScenario, BadFilesAreRefusedWithTheFault)
         EXPECT_EQ(run.err, "tessvale-plan: --scenario '" + Path(c.file) + "': " + c.fault + "\n");
     }
 
-    // A whole 组合贷款 方案 is read, then refused: the planner computes one loan.
-    Json combined = Json::parse(text);
-    combined["combined"] = true;
-    combined["fund"] = combined["commercial"];
-    Write("both.tessvale", combined.dump(2));
-    const CProcessResult both = RunPlanProcess({"--scenario", Path("both.tessvale")});
-    EXPECT_EQ(both.status, 2);
-    EXPECT_EQ(both.out, "");
-    EXPECT_NE(both.err.find("组合贷款"), std::string::npos) << both.err;
-
     // A value on the command line is checked as ever, over a good file.
     const CProcessResult badOption = RunPlanProcess({"--scenario", good, "--months", "361"});
     EXPECT_EQ(badOption.status, 2);
     EXPECT_EQ(badOption.out, "");
-    EXPECT_EQ(badOption.err, "tessvale-plan: --months: '361' is more than 360 months\n");
+    EXPECT_EQ(badOption.err, "tessvale-plan: --months '361': 还款期不能超过360个月\n");
 }
 
 TEST_F(TessvalePlanScenario, AFailedOrRefusedSaveLeavesTheOldFileAndNothingBeside)
@@ -1747,7 +1807,7 @@ TEST_F(TessvalePlanScenario, AFailedOrRefusedSaveLeavesTheOldFileAndNothingBesid
         std::string err;
     } cases[] = {
         {"the plan is refused", PlanArgs("0", "12", "6", "principal", "2010-05-20", {"--save-scenario", saved}),
-         "tessvale-plan: --loan: '0' is not above 0\n"},
+         "tessvale-plan: --loan '0': 贷款额必须大于0\n"},
         {"a folder that does not exist",
          PlanArgs("100", "12", "6", "principal", "2010-05-20", {"--save-scenario", Path("none/plan.tessvale")}),
          "tessvale-plan: --save-scenario '" + Path("none/plan.tessvale") +
@@ -1771,6 +1831,106 @@ TEST_F(TessvalePlanScenario, AFailedOrRefusedSaveLeavesTheOldFileAndNothingBesid
               0);
     EXPECT_NE(ReadFile(saved), before);
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder.tessvale", "plan.tessvale"}));
+}
+
+// A 组合贷款 is saved with its 公积金 part and opened again to the same plan, in every format.
+TEST_F(TessvalePlanScenario, ACombinedPlanSavedThenOpenedGivesTheSameRows)
+{
+    const Args args = Joined(PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
+                                      {"--prepay", "2024-09-20:20000:shorten", "--rate-change", "2025-01-01:3.6"}),
+                             FundArgs("50000", "36", "3.1",
+                                      {"--fund-prepay", "2024-06-20:5000:reduce", "--fund-rate-change", "2025-01-01:2.85"}));
+    const std::string saved = Path("both.tessvale");
+    for (const char* format : {"table", "csv", "json"}) {
+        SCOPED_TRACE(format);
+        const CProcessResult save = RunPlanProcess(Joined(args, {"--format", format, "--save-scenario", saved}));
+        ASSERT_EQ(save.status, 0) << save.err;
+        EXPECT_EQ(save.out, RunPlanProcess(Joined(args, {"--format", format})).out);
+        const CProcessResult opened = RunPlanProcess({"--scenario", saved, "--format", format});
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        EXPECT_EQ(opened.out, save.out);
+    }
+    const std::string again = Path("again.tessvale");
+    ASSERT_EQ(RunPlanProcess({"--scenario", saved, "--save-scenario", again}).status, 0);
+    EXPECT_EQ(ReadFile(again), ReadFile(saved));
+
+    // The file holds both parts, each with its bookings as the calculation left them.
+    CScenario scenario;
+    std::string fault;
+    ASSERT_TRUE(ReadScenario(ReadFile(saved), scenario, fault)) << fault;
+    EXPECT_TRUE(scenario.combined);
+    EXPECT_EQ(scenario.commercial.fields.loanAmount, 100000.0);
+    EXPECT_EQ(scenario.fund.fields.loanAmount, 50000.0);
+    EXPECT_EQ(scenario.fund.fields.termMonths, 36);
+    EXPECT_EQ(scenario.fund.fields.annualRate, 3.1);
+    // 2024-06-20 belongs to the payment of 2024-07-15, slot 4 of a plan first paid 2024-03-15;
+    // 2025-01-01 to that of 2025-01-15, slot 10.
+    EXPECT_EQ(scenario.fund.bookings.m_prepay[4], 5000.0);
+    EXPECT_EQ(scenario.fund.bookings.m_prepayModeAt[4], PREPAY_LOWER_PAYMENT);
+    EXPECT_EQ(scenario.fund.bookings.m_rate[10], 2.85);
+    EXPECT_EQ(scenario.commercial.bookings.m_prepay[7], 20000.0);
+}
+
+// The --fund- options act on a combined file's 公积金 part as --loan and --prepay act on the
+// commercial part: a value given replaces the file's, a booking comes after the file's; a file of
+// one loan takes a 公积金 part from the options and is saved combined.
+TEST_F(TessvalePlanScenario, FundOptionsReplaceTheFilesFundFieldsAndBookAfterItsBookings)
+{
+    const Args commercial = PlanArgs("100000", "24", "4.9", "installment", "2024-03-15");
+    const Args fundBookings = {"--fund-prepay", "2024-06-20:5000:reduce"};
+    const std::string saved = Path("both.tessvale");
+    ASSERT_EQ(RunPlanProcess(Joined(commercial, FundArgs("50000", "36", "3.1", Joined(fundBookings, {"--save-scenario", saved}))))
+                  .status,
+              0);
+
+    const CProcessResult replaced = RunPlanProcess({"--scenario", saved, "--fund-loan", "40000", "--fund-rate", "2.85",
+                                                    "--fund-prepay", "2025-01-20:1000:shorten", "--format", "json"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.out,
+              RunPlanProcess(Joined(commercial, FundArgs("40000", "36", "2.85",
+                                                         Joined(fundBookings, {"--fund-prepay", "2025-01-20:1000:shorten",
+                                                                               "--format", "json"}))))
+                  .out);
+
+    // A file of one loan and a 公积金 part on the command line.
+    const std::string single = Path("single.tessvale");
+    ASSERT_EQ(RunPlanProcess(Joined(commercial, {"--save-scenario", single})).status, 0);
+    const std::string combined = Path("combined.tessvale");
+    const CProcessResult added =
+        RunPlanProcess(Joined({"--scenario", single, "--save-scenario", combined}, FundArgs("50000", "36", "3.1", fundBookings)));
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.out, RunPlanProcess(Joined(commercial, FundArgs("50000", "36", "3.1", fundBookings))).out);
+    CScenario scenario;
+    std::string fault;
+    ASSERT_TRUE(ReadScenario(ReadFile(combined), scenario, fault)) << fault;
+    EXPECT_TRUE(scenario.combined);
+    EXPECT_EQ(scenario.fund.fields.loanAmount, 50000.0);
+    // Without a combined file the part's values are all needed.
+    const CProcessResult partial = RunPlanProcess({"--scenario", single, "--fund-loan", "50000"});
+    EXPECT_EQ(partial.status, 2);
+    EXPECT_EQ(partial.err, "tessvale-plan: the 公积金 part needs --fund-months\n");
+}
+
+// A base rate priced by the command line is saved as the rate the plan was calculated with, so
+// that the file opens to the same plan.
+TEST_F(TessvalePlanScenario, APricedBaseRateIsSavedAsCalculated)
+{
+    const Args args = {"--loan", "1000000", "--months", "360", "--method", "installment", "--first", "2021-07-15",
+                       "--lpr-spread", "-30", "--fund-loan", "300000", "--fund-months", "240", "--fund-repricing",
+                       "--format", "json"};
+    const std::string saved = Path("priced.tessvale");
+    const CProcessResult save = RunPlanProcess(Joined(args, {"--save-scenario", saved}));
+    ASSERT_EQ(save.status, 0) << save.err;
+    const CProcessResult opened = RunPlanProcess({"--scenario", saved, "--format", "json"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    // The rows and rates are the same; only the pricing members are not repeated (the file's
+    // bookings hold the priced changes).
+    Json original = Json::parse(save.out);
+    const Json reopened = Json::parse(opened.out);
+    EXPECT_EQ(original["rates"][0].get<double>(), 4.35);
+    original.erase("pricing");
+    original["fund"].erase("pricing");
+    EXPECT_EQ(reopened, original);
 }
 
 TEST(TessvalePlanScenarioHelp, DescribesBothOptions)
