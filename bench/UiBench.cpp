@@ -291,10 +291,11 @@ bool ShowUntilFirstPaint(QWidget& window)
     return painted;
 }
 
-/// Opening the 方案 with 360 bookings through the window (CTessvaleDlg::OpenFile: the file read,
-/// the form and the bookings filled, the prepayment and rate lists refilled, Calculate) until the
-/// schedule list has been repainted; beside it in each iteration, a click on "计算" for the same
-/// plan measured the same way. The time is the opening's; "ratio" is opening / Calculate.
+/// Opening the 方案 with 360 bookings through the window (CTessvaleDlg::OpenFile: the file read
+/// and checked, the form and the bookings filled, the prepayment and rate lists refilled,
+/// Calculate, the recent files stored in the settings) until the schedule list has been
+/// repainted; beside it in each iteration, a click on "计算" for the same plan measured the same
+/// way. The time is the opening's; "ratio" is opening / Calculate.
 void BM_OpenPlanFileAgainstCalculate(benchmark::State& state)
 {
     const PlanFile file(bench::ScenarioWith360Bookings(static_cast<int>(state.range(0))));
