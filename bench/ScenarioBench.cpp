@@ -1,75 +1,90 @@
-// The 方案 file's cost on a plan with 360 bookings (a prepayment at every slot from 1 to 300 and 60
-// rate changes of one month each): writing it, reading it, and reading it then calculating, beside
-// a Calculate of the same plan, the anchor for opening a file.
+// 方案 files in the engine: writing and reading a plan with 360 bookings, and opening it (reading
+// the text and calculating the commercial part's table, as the window does) beside a Calculate of
+// the same plan.
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
-#include "PlanTable.h"
-#include "Scenario.h"
+#include "BookedScenario.h"
 
 namespace {
 
-std::unique_ptr<CScenario> PlanWith360Bookings()
+int CalculateCommercial(const CScenario& scenario, CPlanTable& table)
 {
-    auto scenario = std::make_unique<CScenario>();
-    scenario->method = METHOD_EQUAL_INSTALLMENT;
-    scenario->firstPayDate = {2025, 1, 15};
-    CPartFields& f = scenario->commercial.fields;
-    f = {1000000.0, MAX_PAYMENTS, 4.9, 1000.0, {2026, 3, 1}, PREPAY_SHORTEN_TERM, 1, 0, {2027, 1, 1}, 4.2};
-    CPlanTable& t = scenario->commercial.bookings;
-    for (int k = 1; k <= 300; ++k)
-        t.BookPrepayment(k, 1000.0 + k / 7.0, k % 2 == 0 ? PREPAY_SHORTEN_TERM : PREPAY_LOWER_PAYMENT, 0, 1);
-    // One slot each: every change but the last is overwritten from the next slot on.
-    for (int k = 300; k < 360; ++k)
-        t.BookRateChange(k, MAX_PAYMENTS, 3.0 + k / 100.0);
-    t.Calculate(f.annualRate, scenario->method, f.loanAmount, f.termMonths);
-    return scenario;
+    const CPartFields& fields = scenario.commercial.fields;
+    return table.Calculate(fields.annualRate, scenario.method, fields.loanAmount, fields.termMonths);
 }
 
+/// WriteScenario of the plan: the text that saving puts into the file.
 void BM_WriteScenario(benchmark::State& state)
 {
-    const auto scenario = PlanWith360Bookings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteScenario(*scenario));
+    const auto scenario = std::make_unique<CScenario>(bench::ScenarioWith360Bookings(static_cast<int>(state.range(0))));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = WriteScenario(*scenario);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_WriteScenario)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteScenario)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+/// ReadScenario of that text: every check, and the plan built.
 void BM_ReadScenario(benchmark::State& state)
 {
-    const std::string text = WriteScenario(*PlanWith360Bookings());
-    auto read = std::make_unique<CScenario>();
+    const std::string text = WriteScenario(bench::ScenarioWith360Bookings(static_cast<int>(state.range(0))));
+    const auto scenario = std::make_unique<CScenario>();
     std::string fault;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadScenario(text, *read, fault));
+    if (!ReadScenario(text, *scenario, fault)) {
+        state.SkipWithError(("the written plan is refused: " + fault).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadScenario(text, *scenario, fault));
+        benchmark::ClobberMemory();
+    }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_ReadScenario)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadScenario)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-/// What opening does without the window: read the file, then Calculate its plan.
-void BM_ReadScenarioThenCalculate(benchmark::State& state)
+/// Opening the plan in the engine: ReadScenario, the commercial part's bookings into the form's
+/// table, Calculate. Beside it in each iteration, the reference: Calculate of the same plan on a
+/// table already holding its bookings. The time is the opening's; "ratio" is opening / Calculate.
+void BM_OpenScenarioAgainstCalculate(benchmark::State& state)
 {
-    const std::string text = WriteScenario(*PlanWith360Bookings());
-    auto read = std::make_unique<CScenario>();
+    const std::string text = WriteScenario(bench::ScenarioWith360Bookings(static_cast<int>(state.range(0))));
+    const auto read = std::make_unique<CScenario>();
+    const auto opened = std::make_unique<CPlanTable>();
+    const auto calculated = std::make_unique<CPlanTable>();
     std::string fault;
-    for (auto _ : state) {
-        ReadScenario(text, *read, fault);
-        const CPartFields& f = read->commercial.fields;
-        benchmark::DoNotOptimize(read->commercial.bookings.Calculate(f.annualRate, read->method, f.loanAmount, f.termMonths));
+    if (!ReadScenario(text, *read, fault)) {
+        state.SkipWithError(("the written plan is refused: " + fault).c_str());
+        return;
     }
+    *calculated = read->commercial.bookings;
+    const int term = CalculateCommercial(*read, *calculated);
+    bench::CPairTimer timer;
+    for (auto _ : state) {
+        const bench::CTimes open = bench::CPairTimer::Measure([&] {
+            benchmark::DoNotOptimize(ReadScenario(text, *read, fault));
+            *opened = read->commercial.bookings;
+            benchmark::DoNotOptimize(CalculateCommercial(*read, *opened));
+            benchmark::ClobberMemory();
+        });
+        const bench::CTimes calculate = bench::CPairTimer::Measure([&] {
+            benchmark::DoNotOptimize(CalculateCommercial(*read, *calculated));
+            benchmark::ClobberMemory();
+        });
+        timer.Add(state, open, calculate);
+    }
+    timer.Report(state, "open", "calculate", "us", 1e6);
+    state.counters["resulting_term"] = term;
 }
-BENCHMARK(BM_ReadScenarioThenCalculate)->Unit(benchmark::kMicrosecond);
-
-/// The anchor: Calculate of the same plan on a table that already holds its bookings.
-void BM_CalculateSamePlan(benchmark::State& state)
-{
-    const auto scenario = PlanWith360Bookings();
-    auto table = std::make_unique<CPlanTable>(scenario->commercial.bookings);
-    const CPartFields& f = scenario->commercial.fields;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(table->Calculate(f.annualRate, scenario->method, f.loanAmount, f.termMonths));
-}
-BENCHMARK(BM_CalculateSamePlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenScenarioAgainstCalculate)
+    ->ArgName("method")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

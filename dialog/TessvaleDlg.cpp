@@ -634,7 +634,7 @@ bool CTessvaleDlg::OpenFile(const QString& path)
     ShowSinglePart(false);
     m_repayMethod = scenario.method;
     m_firstPayDate = CTime::FromLocal(scenario.firstPayDate.year, scenario.firstPayDate.month, scenario.firstPayDate.day);
-    m_parts[PART_FUND] = CPartState{scenario.fund.fields, scenario.fund.bookings, 0, QString()};
+    m_parts[PART_FUND] = CPartState{scenario.fund.fields, scenario.fund.bookings, 0, QString(), CPricingRule(), QString()};
     SetFormFields(scenario.commercial.fields);
     m_plan = scenario.commercial.bookings;
     m_pricing = scenario.commercial.pricing;
@@ -759,7 +759,7 @@ void CTessvaleDlg::ResetToNew()
     m_plan.Clear();
     ForgetPricing();
     m_resultingTerm = 0;
-    m_parts[PART_FUND] = CPartState{FormFields(), CPlanTable(), 0, QString()};
+    m_parts[PART_FUND] = CPartState{FormFields(), CPlanTable(), 0, QString(), CPricingRule(), QString()};
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(true);
     m_reduceMonthsEdit.SetReadOnly(false);
@@ -1062,6 +1062,7 @@ void CTessvaleDlg::CalculateCombined()
     const int fundTerm = m_currentPart == PART_FUND ? m_resultingTerm : m_parts[PART_FUND].resultingTerm;
     m_combined = CombinePlans(commercial, commercialTerm, fund, fundTerm, first);
     m_combinedPage->FillList(m_combined);
+}
 
 QString CTessvaleDlg::PricingTextOf(const CPricingRule& rule, const CLocalDate& firstPayDate, int termMonths)
 {
