@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,10 @@ constexpr int kFigureColumnGap = 16;
 // The least size at which the chart's axis labels and legend are read whole.
 constexpr int kChartMinWidth = 260;
 constexpr int kChartMinHeight = 150;
+// The height the chart takes around its plot (margins, the month axis, the legend), and the room an
+// axis title needs beyond its text so that it is not elided.
+constexpr int kChartAroundPlot = 120;
+constexpr int kTitlePadding = 8;
 // From this amount on, an axis of the chart counts in 万元 (ten thousand yuan).
 constexpr double kTenThousandsFrom = 1000000.0;
 
@@ -317,7 +322,15 @@ void CSummaryInfo::LayOutFigures()
         grid->setColumnMinimumWidth(3 * c + 2, kFigureColumnGap - grid->horizontalSpacing());
     grid->setRowStretch(grid->rowCount(), 1);
     grid->activate();
-    const bool chartFits = width() - m_figurePanel->sizeHint().width() >= kChartMinWidth;
+    bool chartFits = width() - m_figurePanel->sizeHint().width() >= kChartMinWidth && height() >= kChartMinHeight;
+    if (m_chartView && chartFits) {
+        // The vertical axes' titles run along the plot's height, which is the page's less the
+        // legend, the month axis and the margins: it must hold the longer title whole.
+        int titleLength = 0;
+        for (const QValueAxis* axis : {m_paymentAxis, m_remainingAxis})
+            titleLength = std::max(titleLength, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()));
+        chartFits = height() - kChartAroundPlot >= titleLength + kTitlePadding;
+    }
     if (m_chartView)
         m_chartView->setVisible(chartFits);
 }
