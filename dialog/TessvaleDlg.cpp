@@ -414,9 +414,10 @@ void CTessvaleDlg::OnCalculate()
         return;
     }
     // The plan is worked out on a copy: one that overflows is refused whole, and the plan shown
-    // stays as it was.
+    // stays as it was. What it is calculated from is read once, for the engine and every page.
+    const CPlanInputs inputs = PlanInputs();
     CPlanTable plan = m_plan;
-    const int resultingTerm = plan.Calculate(m_annualRate, m_repayMethod, m_loanAmount, m_termMonths);
+    const int resultingTerm = plan.Calculate(inputs.annualRate, m_repayMethod, inputs.loanAmount, inputs.termMonths);
     if (!plan.HasFiniteFigures(resultingTerm)) {
         RefuseEntry(IDC_LOAN_AMOUNT, PLAN_TOO_LARGE_TEXT);
         return;
@@ -425,19 +426,18 @@ void CTessvaleDlg::OnCalculate()
         return;
     m_plan = plan;
     m_resultingTerm = resultingTerm;
-    m_lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, m_resultingTerm));
+    m_lastPayDate = QString::fromStdString(ComputeLastPayDate(inputs.firstPayDate, m_resultingTerm));
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     if (CPlanTable::IsBookableSlot(slot))
         m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
     UpdateData(false);
-    m_resultSheet.m_repayPage.FillList(*this);
-    // Worked-out months and cut amounts went back into the bookings: the list shows them at once.
-    m_resultSheet.m_prepayPage.FillList(*this);
-    m_resultSheet.m_summaryPage.FillList(*this);
-    m_resultSheet.m_summaryPage.SetPricingText(m_pricingText);
-    m_resultSheet.m_ratePage.FillList(*this);
     if (m_combinedOn)
         CalculateCombined();
+    m_resultSheet.m_repayPage.FillList(m_plan, inputs);
+    // Worked-out months and cut amounts went back into the bookings: the list shows them at once.
+    m_resultSheet.m_prepayPage.FillList(m_plan, inputs);
+    RefreshSummary();
+    m_resultSheet.m_ratePage.FillList(m_plan, inputs);
 }
 
 void CTessvaleDlg::OnClear()
@@ -447,8 +447,8 @@ void CTessvaleDlg::OnClear()
     m_plan.Clear();
     ForgetPricing();
     UpdateData(false);
-    m_resultSheet.m_ratePage.FillList(*this);
-    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
+    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
 }
 
 void CTessvaleDlg::ShowSlotMessage(const CTime& date, int slot)
@@ -481,7 +481,7 @@ void CTessvaleDlg::OnSubmitPrepayment()
     m_document.SetBookingsChanged();
     UpdateCaption();
     ShowSlotMessage(m_prepayDate, slot);
-    m_resultSheet.m_prepayPage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
 }
 
 void CTessvaleDlg::OnPrepayDateChanged()
@@ -557,7 +557,7 @@ void CTessvaleDlg::OnSubmitRateChange()
     m_document.SetBookingsChanged();
     UpdateCaption();
     ShowSlotMessage(m_rateChangeDate, slot);
-    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
 }
 
 void CTessvaleDlg::OnSysCommand(unsigned id)
@@ -645,8 +645,8 @@ bool CTessvaleDlg::OpenFile(const QString& path)
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
     m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
-    m_resultSheet.m_prepayPage.FillList(*this);
-    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
+    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
     Control<QPushButton>(IDC_CALCULATE)->click();
     m_document.SetSaved(QFileInfo(path).absoluteFilePath());
     CPlanDocument::AddRecentFile(path);
@@ -763,10 +763,10 @@ void CTessvaleDlg::ResetToNew()
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(true);
     m_reduceMonthsEdit.SetReadOnly(false);
-    m_resultSheet.m_repayPage.FillList(*this);
-    m_resultSheet.m_prepayPage.FillList(*this);
-    m_resultSheet.m_ratePage.FillList(*this);
-    m_resultSheet.m_summaryPage.FillList(*this);
+    m_resultSheet.m_repayPage.FillList(m_plan, PlanInputs());
+    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
+    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
+    RefreshSummary();
     m_document.Reset();
     UpdateCaption();
 }
@@ -817,6 +817,8 @@ CListCtrl& CTessvaleDlg::CurrentList()
         return m_resultSheet.m_prepayPage.m_list;
     if (page == &m_resultSheet.m_ratePage)
         return m_resultSheet.m_ratePage.m_list;
+    if (m_combinedPage && page == m_combinedPage)
+        return m_combinedPage->m_list;
     return m_resultSheet.m_repayPage.m_list;
 }
 
@@ -895,11 +897,10 @@ void CTessvaleDlg::LoadPart(int part)
     UpdateData(false);
     m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
     m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
-    m_resultSheet.m_repayPage.FillList(*this);
-    m_resultSheet.m_prepayPage.FillList(*this);
-    m_resultSheet.m_ratePage.FillList(*this);
-    m_resultSheet.m_summaryPage.FillList(*this);
-    m_resultSheet.m_summaryPage.SetPricingText(m_pricingText);
+    m_resultSheet.m_repayPage.FillList(m_plan, PlanInputs());
+    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
+    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
+    RefreshSummary();
 }
 
 bool CTessvaleDlg::SwitchToPart(int part)
@@ -1116,7 +1117,7 @@ void CTessvaleDlg::PricePart(EPricingKind kind)
     m_pricingText = QString::fromStdString(PricingSummaryText(m_pricing, priced));
     m_document.SetBookingsChanged();
     UpdateCaption();
-    m_resultSheet.m_ratePage.FillList(*this);
+    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
 }
 
 void CTessvaleDlg::OnRateTables()
@@ -1130,4 +1131,36 @@ void CTessvaleDlg::ForgetPricing()
     m_pricing = CPricingRule();
     m_pricingText.clear();
     m_resultSheet.m_summaryPage.SetPricingText(QString());
+}
+
+CPlanInputs CTessvaleDlg::PlanInputs() const
+{
+    return PartInputs(FormFields());
+}
+
+CPlanInputs CTessvaleDlg::PartInputs(const CPartFields& fields) const
+{
+    CPlanInputs inputs;
+    inputs.loanAmount = fields.loanAmount;
+    inputs.termMonths = fields.termMonths;
+    inputs.annualRate = fields.annualRate;
+    inputs.method = m_repayMethod == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
+    m_firstPayDate.GetLocalDate(inputs.firstPayDate);
+    return inputs;
+}
+
+void CTessvaleDlg::RefreshSummary()
+{
+    CSummaryInfo& summary = m_resultSheet.m_summaryPage;
+    if (m_combinedOn && !m_combined.rows.empty()) {
+        auto partOf = [this](int part) {
+            if (part == m_currentPart)
+                return CSummaryInfo::CPart{&m_plan, PlanInputs(), m_resultingTerm};
+            return CSummaryInfo::CPart{&m_parts[part].plan, PartInputs(m_parts[part].fields), m_parts[part].resultingTerm};
+        };
+        summary.FillCombined(m_combined, partOf(PART_COMMERCIAL), partOf(PART_FUND));
+    } else {
+        summary.FillList(m_plan, PlanInputs(), m_resultingTerm);
+    }
+    summary.SetPricingText(m_pricingText);
 }

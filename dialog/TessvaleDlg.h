@@ -183,6 +183,12 @@ private:
     /// The commercial part on screen, whatever the form holds, with the 公积金 part on or off.
     void ShowSinglePart(bool combined);
     void CalculateCombined();
+    /// What the plan on screen was calculated from: the fields as last read.
+    CPlanInputs PlanInputs() const;
+    /// The same for a part's fields, with the method and first payment date the parts share.
+    CPlanInputs PartInputs(const CPartFields& fields) const;
+    /// 汇总: the combined plan where the last 计算 made one, else the part on screen.
+    void RefreshSummary();
     /// The results sheet takes the client area below the form at its pixel offsets.
     void PlaceResultSheet();
     void MapMessages();

@@ -29,8 +29,9 @@ std::string RateFigureText(double annualRate)
 {
     if (!std::isfinite(annualRate))
         return NO_FIGURE;
-    char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, annualRate, std::chars_format::fixed, 2);
+    // The shortest digits that read back to the rate: as it was typed ("4.9%", "3.25%").
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, annualRate);
     return std::string(digits, result.ptr) + "%";
 }
 
@@ -56,7 +57,7 @@ std::vector<CKeyFigure> LoanFigures(const CPlanInputs& inputs)
     return {
         {"贷款金额", MoneyFigureText(inputs.loanAmount)},
         {"贷款利率", RateFigureText(inputs.annualRate)},
-        {"还款期限", MonthsFigureText(inputs.termMonths)},
+        {"还款期", MonthsFigureText(inputs.termMonths)},
         {"还款方式", MethodName(inputs.method)},
         {"首个还款日", ComputeLastPayDate(inputs.firstPayDate, 1)},
     };
@@ -71,7 +72,6 @@ std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary)
     figures.push_back({"末月还款", MoneyFigureText(summary.paymentLast)});
     if (principal)
         figures.push_back({"每月递减", MoneyFigureText(summary.monthlyDecrease)});
-    figures.push_back({"还款方式", MethodName(summary.method)});
     figures.push_back({"总利息", MoneyFigureText(summary.totals.totalInterest)});
     figures.push_back({"还款总额", MoneyFigureText(summary.totals.totalPaid)});
     figures.push_back({"还款期数", MonthsFigureText(summary.totals.payments)});
@@ -95,8 +95,19 @@ std::vector<CKeyFigure> OtherHandlingFigures(const CPlanSummary& summary)
     const COtherHandling& other = summary.otherHandling;
     return {
         {"另一种处理方式总利息", MoneyFigureText(other.totals.totalInterest)},
-        {"另一种处理方式还款总额", MoneyFigureText(other.totals.totalPaid)},
         {"另一种处理方式还款期数", MonthsFigureText(other.totals.payments)},
         {"另一种处理方式末月还款", MoneyFigureText(other.paymentLast)},
+    };
+}
+
+std::vector<CKeyFigure> CombinedKeyFigures(const CCombinedSummary& summary)
+{
+    return {
+        {"首月还款", MoneyFigureText(summary.paymentFirst)},
+        {"末月还款", MoneyFigureText(summary.paymentLast)},
+        {"总利息", MoneyFigureText(summary.totalInterest)},
+        {"还款总额", MoneyFigureText(summary.totalPaid)},
+        {"还款期数", MonthsFigureText(summary.payments)},
+        {"最后还款日", summary.lastPayDate},
     };
 }

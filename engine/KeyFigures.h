@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CombinedPlan.h"
 #include "PlanSummary.h"
 
 /// What a figure shows when there is none: before a plan is calculated, or a value not finite.
@@ -16,7 +17,7 @@ inline constexpr const char* NO_FIGURE = "—";
 std::string MoneyFigureText(double value);
 /// A count of months: "N个月".
 std::string MonthsFigureText(int months);
-/// An annual rate in percent: "4.90%".
+/// An annual rate in percent as typed: the shortest digits that read back to it ("4.9%").
 std::string RateFigureText(double annualRate);
 /// 等额本金 for METHOD_EQUAL_PRINCIPAL, 等额本息 for any other code (as Calculate runs them).
 const char* MethodName(int method);
@@ -31,17 +32,21 @@ struct CKeyFigure {
     friend bool operator==(const CKeyFigure&, const CKeyFigure&) = default;
 };
 
-/// The loan a plan was calculated from: 贷款金额, 贷款利率, 还款期限, 还款方式, 首个还款日.
+/// The loan a plan was calculated from: 贷款金额, 贷款利率, 还款期, 还款方式, 首个还款日.
 std::vector<CKeyFigure> LoanFigures(const CPlanInputs& inputs);
 
 /// The key figures of a summary, in this order: the monthly payment (首月还款 for 等额本金, else
-/// 每月还款), 末月还款, 每月递减 (等额本金 only), 还款方式, 总利息, 还款总额, 还款期数, 最后还款日,
+/// 每月还款), 末月还款, 每月递减 (等额本金 only), 总利息, 还款总额, 还款期数, 最后还款日,
 /// 提前还款节省利息 ("无提前还款" without prepayments), 提前还款缩短 (with prepayments only), and the
 /// other method's 总利息, 还款总额 and 还款期数 captioned with its name.
 std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary);
 
 /// What the other handling of the prepayments would give (every 缩短还款期 booking as 减少月还款额 and
 /// every 减少月还款额 as 缩短还款期 with its months worked out), beside the plan's own figures:
-/// 另一种处理方式总利息, 另一种处理方式还款总额, 另一种处理方式还款期数 and 另一种处理方式末月还款.
+/// 另一种处理方式总利息, 另一种处理方式还款期数 and 另一种处理方式末月还款.
 /// None for a plan without prepayments.
 std::vector<CKeyFigure> OtherHandlingFigures(const CPlanSummary& summary);
+
+/// The key figures of a 组合贷款's combined plan: 首月还款 and 末月还款 (the first and last combined
+/// rows), 总利息, 还款总额, 还款期数 and 最后还款日.
+std::vector<CKeyFigure> CombinedKeyFigures(const CCombinedSummary& summary);

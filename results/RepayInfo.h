@@ -11,12 +11,10 @@ public:
 
     /// Also keeps the first payment date, which dates the rows of an export or a printout.
     void FillList(const CPlanTable& plan, int termMonths, const CLocalDate& firstPayDate);
-    template <typename Dialog>
-    void FillList(const Dialog& dialog)
+    /// The rows of `plan` as Calculate left it with `inputs`, each dated from the first payment.
+    void FillList(const CPlanTable& plan, const CPlanInputs& inputs)
     {
-        CLocalDate firstPayDate;
-        dialog.m_firstPayDate.GetLocalDate(firstPayDate);
-        FillList(dialog.Plan(), dialog.m_termMonths, firstPayDate);
+        FillList(plan, inputs.termMonths, inputs.firstPayDate);
     }
     using CResultPage::FillList;
 

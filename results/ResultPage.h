@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ListCtrl.h"
+#include "PlanSummary.h"
 #include "PlanTable.h"
 
 /// Id of the list control on every result page.
@@ -27,11 +28,8 @@ public:
 
     /// Deletes all rows and builds them again from the plan table and the term.
     void FillList(const CPlanTable& plan, int termMonths);
-    template <typename Dialog>
-    void FillList(const Dialog& dialog)
-    {
-        FillList(dialog.Plan(), dialog.m_termMonths);
-    }
+    /// The same for a plan calculated from `inputs`.
+    void FillList(const CPlanTable& plan, const CPlanInputs& inputs) { FillList(plan, inputs.termMonths); }
 
     CListCtrl m_list;
 

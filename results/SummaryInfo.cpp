@@ -16,7 +16,6 @@
 #include <climits>
 #include <cmath>
 
-#include "NumberText.h"
 #include "PaymentCalendar.h"
 
 namespace {
@@ -46,31 +45,8 @@ QColor OppositeHue(const QColor& colour)
     return QColor::fromHsl(hue, std::max(hsl.hslSaturation(), 120), hsl.lightness());
 }
 
-QString MethodName(int method)
-{
-    return method == METHOD_EQUAL_PRINCIPAL ? QStringLiteral("等额本金") : QStringLiteral("等额本息");
-}
 
 }  // namespace
-
-QString SummaryMoneyText(double value)
-{
-    if (!std::isfinite(value))
-        return kDash;
-    char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-    std::string text(digits, result.ptr);
-    const std::size_t start = text[0] == '-' ? 1 : 0;
-    const std::size_t point = text.find('.');
-    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(point) - 3; at > static_cast<std::ptrdiff_t>(start); at -= 3)
-        text.insert(static_cast<std::size_t>(at), 1, ',');
-    return QString::fromStdString(text) + QStringLiteral(" 元");
-}
-
-QString SummaryMonthsText(int months)
-{
-    return QStringLiteral("%1个月").arg(months);
-}
 
 CSummaryInfo::CSummaryInfo()
 {
@@ -82,21 +58,10 @@ CSummaryInfo::CSummaryInfo()
     m_figurePanel = new QWidget;
     m_figurePanel->setObjectName(QStringLiteral("summaryFigures"));
     m_figurePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    for (int i = 0; i < kFigureCount; ++i) {
-        auto* caption = new QLabel(m_figurePanel);
-        auto* value = new QLabel(kDash, m_figurePanel);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setBuddy(value);
-        if (i == kPayment) {
-            // The monthly payment is the figure a buyer looks for first: large, at the top.
-            QFont large = value->font();
-            large.setPointSizeF(large.pointSizeF() * 1.8);
-            large.setBold(true);
-            value->setFont(large);
-        }
-        m_figures.push_back({caption, value});
-    }
+    m_pricing = {new QLabel(m_figurePanel), new QLabel(m_figurePanel)};
+    m_pricing.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pricing.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pricing.caption->setBuddy(m_pricing.value);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,8 +71,8 @@ CSummaryInfo::CSummaryInfo()
     layout->addWidget(m_figurePanel, 0, Qt::AlignLeft);
 
     // The empty page: captions in place, every value "—".
-    FillList(CPlanTable(), CPlanInputs(), 0);
     SetPricingText(QString());
+    FillList(CPlanTable(), CPlanInputs(), 0);
 }
 
 CSummaryInfo::~CSummaryInfo() = default;
@@ -179,83 +144,152 @@ QString CSummaryInfo::Caption() const
     return QStringLiteral("汇总");
 }
 
-void CSummaryInfo::SetFigure(FigureId id, const QString& caption, const QString& value, bool shown)
+void CSummaryInfo::SetFigure(const CFigure& figure, const QString& caption, const QString& value)
 {
-    CFigure& figure = m_figures[static_cast<std::size_t>(id)];
     figure.caption->setText(caption);
     figure.value->setText(value);
     // A screen reader announces the figure with its caption, whichever of the two it reaches.
-    figure.value->setAccessibleName(caption + QStringLiteral("：") + value);
-    figure.caption->setAccessibleName(caption + QStringLiteral("：") + value);
-    figure.caption->setVisible(shown);
-    figure.value->setVisible(shown);
+    const QString both = value.isEmpty() ? caption : caption + QStringLiteral("：") + value;
+    figure.value->setAccessibleName(both);
+    figure.caption->setAccessibleName(both);
 }
+
+void CSummaryInfo::ShowFigures(const std::vector<CKeyFigure>& figures)
+{
+    m_shownFigures = figures;
+    while (m_figures.size() < figures.size()) {
+        auto* caption = new QLabel(m_figurePanel);
+        auto* value = new QLabel(m_figurePanel);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setBuddy(value);
+        m_figures.push_back({caption, value});
+    }
+    for (std::size_t i = 0; i < m_figures.size(); ++i) {
+        const CFigure& figure = m_figures[i];
+        const bool shown = i < figures.size();
+        figure.caption->setVisible(shown);
+        figure.value->setVisible(shown);
+        if (!shown)
+            continue;
+        SetFigure(figure, QString::fromStdString(figures[i].caption), QString::fromStdString(figures[i].value));
+        // The first payment is the figure a buyer looks for first: large, at the top; a figure
+        // without a value heads the group of figures under it.
+        const bool heading = figures[i].value.empty();
+        QFont captionFont = font();
+        captionFont.setBold(heading);
+        figure.caption->setFont(captionFont);
+        QFont valueFont = font();
+        const bool first = i == 0 || (i == 1 && figures[0].value.empty());
+        if (first) {
+            valueFont.setPointSizeF(valueFont.pointSizeF() * 1.5);
+            valueFont.setBold(true);
+        }
+        figure.value->setFont(valueFont);
+    }
+}
+
+void CSummaryInfo::SetChartPoints(QList<QPointF> principal, QList<QPointF> payment, QList<QPointF> remaining)
+{
+    m_principalPoints = std::move(principal);
+    m_paymentPoints = std::move(payment);
+    m_remainingPoints = std::move(remaining);
+    const int months = static_cast<int>(m_paymentPoints.size());
+    m_chartDescription =
+        m_hasPlan && months > 0
+            ? QStringLiteral("每月本金与利息（堆叠）及剩余本金，共%1；首月本金%2，利息%3，剩余本金%4")
+                  .arg(QString::fromStdString(MonthsFigureText(months)),
+                       QString::fromStdString(MoneyFigureText(m_principalPoints[0].y())),
+                       QString::fromStdString(MoneyFigureText(m_paymentPoints[0].y() - m_principalPoints[0].y())),
+                       QString::fromStdString(MoneyFigureText(m_remainingPoints[0].y())))
+            : QStringLiteral("尚无还款计划");
+    if (m_chartView)
+        m_chartView->setAccessibleDescription(m_chartDescription);
+    // New texts may need other widths, and a figure shown or hidden other rows.
+    LayOutFigures();
+    m_chartStale = true;
+    if (isVisible() && m_chart)
+        UpdateChart();
+}
+
+namespace {
+
+/// Every figure's value replaced by "—": the captions of a page without a plan.
+std::vector<CKeyFigure> WithoutValues(std::vector<CKeyFigure> figures)
+{
+    for (CKeyFigure& figure : figures)
+        figure.value = NO_FIGURE;
+    return figures;
+}
+
+/// A part's figures with what the other handling of its prepayments would give.
+std::vector<CKeyFigure> PartFigures(const CPlanSummary& summary)
+{
+    std::vector<CKeyFigure> figures = PlanKeyFigures(summary);
+    for (CKeyFigure& figure : OtherHandlingFigures(summary))
+        figures.push_back(std::move(figure));
+    return figures;
+}
+
+QStringList Lines(const std::vector<CKeyFigure>& figures, const QString& prefix = QString())
+{
+    QStringList lines;
+    for (const CKeyFigure& figure : figures)
+        lines.append(prefix + QString::fromStdString(figure.caption) + QStringLiteral("：") +
+                     QString::fromStdString(figure.value));
+    return lines;
+}
+
+}  // namespace
 
 void CSummaryInfo::FillList(const CPlanTable& plan, const CPlanInputs& inputs, int resultingTerm)
 {
     // The months the schedule lists.
     const int months = plan.ScheduleRowCount(inputs.termMonths);
     m_hasPlan = months > 0;
-
-    const CPlanSummary summary = m_hasPlan ? SummarizePlan(plan, inputs, resultingTerm) : CPlanSummary();
-    const bool principalMethod = summary.method == METHOD_EQUAL_PRINCIPAL;
-    const QString other = MethodName(principalMethod ? METHOD_EQUAL_INSTALLMENT : METHOD_EQUAL_PRINCIPAL);
-    auto money = [&](double value) { return m_hasPlan ? SummaryMoneyText(value) : kDash; };
-    auto count = [&](int value) { return m_hasPlan ? SummaryMonthsText(value) : kDash; };
-
-    SetFigure(kPayment, principalMethod && m_hasPlan ? QStringLiteral("首月还款") : QStringLiteral("每月还款"),
-              money(summary.paymentFirst));
-    SetFigure(kLastPayment, QStringLiteral("末月还款"), money(summary.paymentLast));
-    SetFigure(kDecrease, QStringLiteral("每月递减"), money(summary.monthlyDecrease), principalMethod && m_hasPlan);
-    SetFigure(kMethod, QStringLiteral("还款方式"), m_hasPlan ? MethodName(summary.method) : kDash);
-    SetFigure(kTotalInterest, QStringLiteral("总利息"), money(summary.totals.totalInterest));
-    SetFigure(kTotalPaid, QStringLiteral("还款总额"), money(summary.totals.totalPaid));
-    SetFigure(kPayments, QStringLiteral("还款期数"), count(summary.totals.payments));
-    SetFigure(kLastDate, QStringLiteral("最后还款日"), m_hasPlan ? QString::fromStdString(summary.lastPayDate) : kDash);
-    const bool saved = m_hasPlan && summary.hasPrepayments;
-    SetFigure(kInterestSaved, QStringLiteral("提前还款节省利息"),
-              saved ? SummaryMoneyText(summary.interestSaved) : (m_hasPlan ? QStringLiteral("无提前还款") : kDash));
-    SetFigure(kMonthsSaved, QStringLiteral("提前还款缩短"), saved ? SummaryMonthsText(summary.monthsSaved) : kDash);
-    SetFigure(kOtherInterest, other + QStringLiteral("总利息"), money(summary.otherMethod.totalInterest));
-    SetFigure(kOtherPaid, other + QStringLiteral("还款总额"), money(summary.otherMethod.totalPaid));
-    SetFigure(kOtherPayments, other + QStringLiteral("还款期数"), count(summary.otherMethod.payments));
-
-    m_principalPoints.clear();
-    m_paymentPoints.clear();
-    m_remainingPoints.clear();
-    m_principalPoints.reserve(months);
-    m_paymentPoints.reserve(months);
-    m_remainingPoints.reserve(months);
-    for (int k = 0; k < months; ++k) {
-        if (!std::isfinite(plan.m_principal[k]) || !std::isfinite(plan.m_payment[k]) ||
-            !std::isfinite(plan.m_remaining[k]))
-            continue;
-        m_principalPoints.append(QPointF(k + 1, plan.m_principal[k]));
-        m_paymentPoints.append(QPointF(k + 1, plan.m_payment[k]));
-        m_remainingPoints.append(QPointF(k + 1, plan.m_remaining[k]));
-    }
-    m_chartDescription =
-        m_hasPlan ? QStringLiteral("每月本金与利息（堆叠）及剩余本金，共%1；首月本金%2，利息%3，剩余本金%4")
-                        .arg(SummaryMonthsText(months), SummaryMoneyText(plan.m_principal[0]),
-                             SummaryMoneyText(plan.m_interest[0]), SummaryMoneyText(plan.m_remaining[0]))
-                  : QStringLiteral("尚无还款计划");
-    if (m_chartView)
-        m_chartView->setAccessibleDescription(m_chartDescription);
-    m_loanLines.clear();
     if (m_hasPlan) {
-        m_loanLines = QStringList{
-            QStringLiteral("贷款金额：") + SummaryMoneyText(inputs.loanAmount),
-            QStringLiteral("贷款利率：%1%").arg(QString::fromStdString(FormatNumber(inputs.annualRate))),
-            QStringLiteral("还款期：") + SummaryMonthsText(inputs.termMonths),
-            QStringLiteral("还款方式：") + MethodName(inputs.method),
-            QStringLiteral("首个还款日：") + QString::fromStdString(ComputeLastPayDate(inputs.firstPayDate, 1)),
-        };
+        ShowFigures(PartFigures(SummarizePlan(plan, inputs, resultingTerm)));
+        m_loanLines = Lines(LoanFigures(inputs));
+    } else {
+        CPlanSummary empty;
+        empty.method = METHOD_EQUAL_INSTALLMENT;
+        ShowFigures(WithoutValues(PlanKeyFigures(empty)));
+        m_loanLines.clear();
     }
-    // New texts may need other widths, and a figure shown or hidden other rows.
-    LayOutFigures();
-    m_chartStale = true;
-    if (isVisible() && m_chart)
-        UpdateChart();
+    QList<QPointF> principal, payment, remaining;
+    principal.reserve(months);
+    payment.reserve(months);
+    remaining.reserve(months);
+    for (int k = 0; k < months; ++k) {
+        principal.append(QPointF(k + 1, plan.m_principal[k]));
+        payment.append(QPointF(k + 1, plan.m_payment[k]));
+        remaining.append(QPointF(k + 1, plan.m_remaining[k]));
+    }
+    SetChartPoints(std::move(principal), std::move(payment), std::move(remaining));
+}
+
+void CSummaryInfo::FillCombined(const CCombinedPlan& combined, const CPart& commercial, const CPart& fund)
+{
+    m_hasPlan = !combined.rows.empty();
+    std::vector<CKeyFigure> figures = {{"组合贷款", ""}};
+    for (CKeyFigure& figure : CombinedKeyFigures(combined.summary))
+        figures.push_back(std::move(figure));
+    m_loanLines.clear();
+    const std::pair<const char*, const CPart*> parts[] = {{"商业贷款", &commercial}, {"公积金贷款", &fund}};
+    for (const auto& [name, part] : parts) {
+        figures.push_back({name, ""});
+        for (CKeyFigure& figure : PartFigures(SummarizePlan(*part->plan, part->inputs, part->resultingTerm)))
+            figures.push_back(std::move(figure));
+        m_loanLines += Lines(LoanFigures(part->inputs), QString::fromUtf8(name) + QStringLiteral(" "));
+    }
+    ShowFigures(figures);
+    QList<QPointF> principal, payment, remaining;
+    for (const CCombinedRow& row : combined.rows) {
+        principal.append(QPointF(row.month, row.principal));
+        payment.append(QPointF(row.month, row.payment));
+        remaining.append(QPointF(row.month, row.remaining));
+    }
+    SetChartPoints(std::move(principal), std::move(payment), std::move(remaining));
 }
 
 void CSummaryInfo::ApplyPaletteToChart()
@@ -300,11 +334,13 @@ void CSummaryInfo::LayOutFigures()
     auto* grid = new QGridLayout(m_figurePanel);
     grid->setContentsMargins(kFiguresMargin, kFiguresTopMargin, kFiguresMargin, kFiguresTopMargin);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     int column = 0;
     int row = 0;
     int used = 0;
-    for (const CFigure& figure : m_figures) {
+    std::vector<CFigure> shown = m_figures;
+    shown.push_back(m_pricing);
+    for (const CFigure& figure : shown) {
         if (figure.caption->isHidden())
             continue;
         const int rowHeight = std::max(figure.caption->sizeHint().height(), figure.value->sizeHint().height());
@@ -403,25 +439,32 @@ void CSummaryInfo::UpdateChart()
 
 QStringList CSummaryInfo::FigureLines() const
 {
-    QStringList lines;
+    // From the figures themselves, not from what the labels show.
     if (!m_hasPlan)
-        return lines;
-    for (const CFigure& figure : m_figures)
-        if (!figure.caption->isHidden())
-            lines.append(figure.caption->text() + QStringLiteral("：") + figure.value->text());
+        return {};
+    QStringList lines;
+    for (const CKeyFigure& figure : m_shownFigures) {
+        const QString caption = QString::fromStdString(figure.caption);
+        lines.append(figure.value.empty() ? caption : caption + QStringLiteral("：") + QString::fromStdString(figure.value));
+    }
+    if (!m_pricingText.isEmpty())
+        lines.append(QStringLiteral("利率定价：") + m_pricingText);
     return lines;
 }
 
 QLabel* CSummaryInfo::Figure(const QString& caption) const
 {
     for (const CFigure& figure : m_figures)
-        if (figure.caption->text() == caption)
+        if (!figure.caption->isHidden() && figure.caption->text() == caption)
             return figure.value;
-    return nullptr;
+    return m_pricing.caption->text() == caption ? m_pricing.value : nullptr;
 }
 
 void CSummaryInfo::SetPricingText(const QString& text)
 {
-    SetFigure(kPricing, QStringLiteral("利率定价"), text, !text.isEmpty());
+    m_pricingText = text;
+    SetFigure(m_pricing, QStringLiteral("利率定价"), text);
+    m_pricing.caption->setVisible(!text.isEmpty());
+    m_pricing.value->setVisible(!text.isEmpty());
     LayOutFigures();
 }

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "CombinedPlan.h"
+#include "KeyFigures.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
 #include "Time.h"
@@ -19,12 +21,6 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
-
-/// Money as the summary shows it: two decimals, a comma between thousands, "元"; "—" for a value
-/// that is not a number.
-QString SummaryMoneyText(double value);
-/// A count of months: "N个月".
-QString SummaryMonthsText(int months);
 
 class CSummaryInfo : public QWidget {
     Q_OBJECT
@@ -38,17 +34,16 @@ public:
     /// `resultingTerm`, and charts the months the schedule lists. Without a month to list every
     /// figure shows "—".
     void FillList(const CPlanTable& plan, const CPlanInputs& inputs, int resultingTerm);
-    template <typename Dialog>
-    void FillList(const Dialog& dialog)
-    {
+
+    /// One part of a 组合贷款 as Calculate left it.
+    struct CPart {
+        const CPlanTable* plan;
         CPlanInputs inputs;
-        inputs.loanAmount = dialog.m_loanAmount;
-        inputs.termMonths = dialog.m_termMonths;
-        inputs.annualRate = dialog.m_annualRate;
-        inputs.method = dialog.m_repayMethod == 0 ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
-        dialog.m_firstPayDate.GetLocalDate(inputs.firstPayDate);
-        FillList(dialog.Plan(), inputs, dialog.m_resultingTerm);
-    }
+        int resultingTerm;
+    };
+    /// Shows a 组合贷款: the combined plan's figures first, then each part's (with what the other
+    /// handling of its prepayments would give), and charts the combined months.
+    void FillCombined(const CCombinedPlan& combined, const CPart& commercial, const CPart& fund);
 
     /// The figures as lines "caption：value", for a printout; empty before a plan is shown.
     QStringList FigureLines() const;
@@ -59,7 +54,7 @@ public:
     /// the figure 利率定价; an empty text takes the figure away.
     void SetPricingText(const QString& text);
     /// The value label of the 利率定价 figure.
-    QLabel* PricingLine() const { return m_figures[kPricing].value; }
+    QLabel* PricingLine() const { return m_pricing.value; }
     /// The value label of a figure by its caption (nullptr when the page has no such figure).
     QLabel* Figure(const QString& caption) const;
     /// The chart, made when the page is first shown (nullptr before).
@@ -78,11 +73,11 @@ private:
         QLabel* caption;
         QLabel* value;
     };
-    enum FigureId {
-        kPayment, kLastPayment, kDecrease, kMethod, kTotalInterest, kTotalPaid, kPayments, kLastDate,
-        kInterestSaved, kMonthsSaved, kOtherInterest, kOtherPaid, kOtherPayments, kPricing, kFigureCount
-    };
-    void SetFigure(FigureId id, const QString& caption, const QString& value, bool shown = true);
+    /// Shows the figures in order (a figure without a value heads a group), hides the labels left.
+    void ShowFigures(const std::vector<CKeyFigure>& figures);
+    static void SetFigure(const CFigure& figure, const QString& caption, const QString& value);
+    /// The months charted: each month's principal and payment, and the remaining principal.
+    void SetChartPoints(QList<QPointF> principal, QList<QPointF> payment, QList<QPointF> remaining);
     void UpdateChart();
     /// Puts the figures shown into as many columns as the page's height needs; shows the chart
     /// beside them only where it has room to be read.
@@ -91,7 +86,10 @@ private:
     /// Builds the chart beside the figures.
     void CreateChart();
 
-    std::vector<CFigure> m_figures;
+    std::vector<CFigure> m_figures;  // the labels of the figures shown first, then spare ones
+    CFigure m_pricing;                // 利率定价, after the figures
+    std::vector<CKeyFigure> m_shownFigures;
+    QString m_pricingText;
     QWidget* m_figurePanel = nullptr;
     QAreaSeries* m_principalArea = nullptr;
     QAreaSeries* m_interestArea = nullptr;

@@ -40,7 +40,7 @@ TEST(KeyFigures, TextsDoNotFollowTheLocale)
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
     EXPECT_EQ(MoneyFigureText(1234.5), "1,234.50 元");
-    EXPECT_EQ(RateFigureText(4.9), "4.90%");
+    EXPECT_EQ(RateFigureText(4.9), "4.9%");
     std::setlocale(LC_ALL, saved.c_str());
 }
 
@@ -54,6 +54,7 @@ TEST(KeyFigures, NamesOfMethodsHandlingsAndCounts)
     EXPECT_STREQ(HandlingName(PREPAY_NONE), "无");
     EXPECT_EQ(MonthsFigureText(360), "360个月");
     EXPECT_EQ(RateFigureText(3.25), "3.25%");
+    EXPECT_EQ(RateFigureText(0.0), "0%");
 }
 
 TEST(KeyFigures, TheLoanItself)
@@ -65,7 +66,7 @@ TEST(KeyFigures, TheLoanItself)
     inputs.method = METHOD_EQUAL_INSTALLMENT;
     inputs.firstPayDate = {2025, 1, 15};
     const std::vector<CKeyFigure> expected = {
-        {"贷款金额", "1,000,000.00 元"}, {"贷款利率", "4.90%"}, {"还款期限", "360个月"},
+        {"贷款金额", "1,000,000.00 元"}, {"贷款利率", "4.9%"}, {"还款期", "360个月"},
         {"还款方式", "等额本息"},        {"首个还款日", "2025-01-15"},
     };
     EXPECT_EQ(LoanFigures(inputs), expected);
@@ -83,7 +84,7 @@ TEST(KeyFigures, ASummarysFiguresInOrder)
     summary.otherMethod = {1000000.0, 910616.19, 1910616.19, 360};
     const std::vector<CKeyFigure> without = {
         {"首月还款", "6,861.11 元"},        {"末月还款", "2,785.23 元"},    {"每月递减", "11.34 元"},
-        {"还款方式", "等额本金"},           {"总利息", "737,041.67 元"},   {"还款总额", "1,737,041.67 元"},
+        {"总利息", "737,041.67 元"},        {"还款总额", "1,737,041.67 元"},
         {"还款期数", "360个月"},            {"最后还款日", "2054-12-15"},  {"提前还款节省利息", "无提前还款"},
         {"等额本息总利息", "910,616.19 元"}, {"等额本息还款总额", "1,910,616.19 元"}, {"等额本息还款期数", "360个月"},
     };
@@ -94,11 +95,11 @@ TEST(KeyFigures, ASummarysFiguresInOrder)
     summary.interestSaved = 120000.5;
     summary.monthsSaved = 40;
     const std::vector<CKeyFigure> figures = PlanKeyFigures(summary);
-    ASSERT_EQ(figures.size(), 12u);
+    ASSERT_EQ(figures.size(), 11u);
     EXPECT_EQ(figures[0], (CKeyFigure{"每月还款", "6,861.11 元"}));
-    EXPECT_EQ(figures[7], (CKeyFigure{"提前还款节省利息", "120,000.50 元"}));
-    EXPECT_EQ(figures[8], (CKeyFigure{"提前还款缩短", "40个月"}));
-    EXPECT_EQ(figures[9].caption, "等额本金总利息");
+    EXPECT_EQ(figures[6], (CKeyFigure{"提前还款节省利息", "120,000.50 元"}));
+    EXPECT_EQ(figures[7], (CKeyFigure{"提前还款缩短", "40个月"}));
+    EXPECT_EQ(figures[8].caption, "等额本金总利息");
 }
 
 TEST(KeyFigures, TheOtherHandlingOnlyForAPlanWithPrepayments)
@@ -111,11 +112,26 @@ TEST(KeyFigures, TheOtherHandlingOnlyForAPlanWithPrepayments)
     summary.hasPrepayments = true;
     const std::vector<CKeyFigure> expected = {
         {"另一种处理方式总利息", "523,456.79 元"},
-        {"另一种处理方式还款总额", "1,523,456.79 元"},
         {"另一种处理方式还款期数", "287个月"},
         {"另一种处理方式末月还款", "1,234.50 元"},
     };
     EXPECT_EQ(OtherHandlingFigures(summary), expected);
+}
+
+TEST(KeyFigures, ACombinedPlansFigures)
+{
+    CCombinedSummary summary;
+    summary.paymentFirst = 5020.71;
+    summary.paymentLast = 3715.09;
+    summary.totalInterest = 1033730.77;
+    summary.totalPaid = 2033730.77;
+    summary.payments = 360;
+    summary.lastPayDate = "2054-12-15";
+    const std::vector<CKeyFigure> expected = {
+        {"首月还款", "5,020.71 元"},       {"末月还款", "3,715.09 元"}, {"总利息", "1,033,730.77 元"},
+        {"还款总额", "2,033,730.77 元"}, {"还款期数", "360个月"},     {"最后还款日", "2054-12-15"},
+    };
+    EXPECT_EQ(CombinedKeyFigures(summary), expected);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class SummaryMoney : public ::testing::TestWithParam<MoneyCase> {};
 
 TEST_P(SummaryMoney, TwoDecimalsThousandsSeparatorsAndYuan)
 {
-    EXPECT_EQ(SummaryMoneyText(GetParam().value), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(MoneyFigureText(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SummaryMonths, CountInMonths)
 {
-    EXPECT_EQ(SummaryMonthsText(360), QStringLiteral("360个月"));
-    EXPECT_EQ(SummaryMonthsText(0), QStringLiteral("0个月"));
+    EXPECT_EQ(MonthsFigureText(360), "360个月");
+    EXPECT_EQ(MonthsFigureText(0), "0个月");
 }
 
 class SummaryPage : public ui::FormTest {
@@ -103,7 +103,6 @@ TEST_F(SummaryPage, PublishedExampleByEqualInstallment)
     Plan("1000000", "360", "4.9", 1);
     Calculate();
     EXPECT_EQ(Figure("每月还款"), QStringLiteral("5,307.27 元"));
-    EXPECT_EQ(Figure("还款方式"), QStringLiteral("等额本息"));
     EXPECT_EQ(Figure("总利息"), QStringLiteral("910,616.19 元"));
     EXPECT_EQ(Figure("还款总额"), QStringLiteral("1,910,616.19 元"));
     EXPECT_EQ(Figure("还款期数"), QStringLiteral("360个月"));

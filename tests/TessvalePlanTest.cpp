@@ -304,7 +304,6 @@ TEST(TessvalePlanTable, EqualPrincipalOf120Over12Months)
               "首月还款  10.60 元\n"
               "末月还款  10.05 元\n"
               "每月递减  0.05 元\n"
-              "还款方式  等额本金\n"
               "提前还款节省利息  无提前还款\n"
               "等额本息总利息  3.94 元\n"
               "等额本息还款总额  123.94 元\n"
@@ -325,7 +324,7 @@ TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
         PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 18u);
+    ASSERT_EQ(lines.size(), 1u + 10u + 1u + 16u);
     EXPECT_EQ(lines[3],
               "2010-07-20       3     10.00      0.50     10.50             60.00              1.65             61.65     60.00"
               "  提前还款30.00元 缩短还款期");
@@ -336,19 +335,17 @@ TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
     EXPECT_EQ(lines[14], "累计还款本金  120.00");
     EXPECT_EQ(lines[15], "累计还款利息  2.85");
     EXPECT_EQ(lines[18], "末月还款  8.61 元");
-    EXPECT_EQ(lines[21], "提前还款节省利息  1.05 元");
-    EXPECT_EQ(lines[22], "提前还款缩短  2个月");
-    EXPECT_EQ(lines[26], "另一种处理方式总利息  3.15 元");
-    EXPECT_EQ(lines[27], "另一种处理方式还款总额  123.15 元");
-    EXPECT_EQ(lines[28], "另一种处理方式还款期数  12个月");
-    EXPECT_EQ(lines[29], "另一种处理方式末月还款  6.70 元");
+    EXPECT_EQ(lines[20], "提前还款节省利息  1.05 元");
+    EXPECT_EQ(lines[21], "提前还款缩短  2个月");
+    EXPECT_EQ(lines[25], "另一种处理方式总利息  3.15 元");
+    EXPECT_EQ(lines[26], "另一种处理方式还款期数  12个月");
+    EXPECT_EQ(lines[27], "另一种处理方式末月还款  6.70 元");
 
     const CProcessResult installment = RunPlanProcess(
         PlanArgs("120", "12", "6", "installment", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
     ASSERT_EQ(installment.status, 0) << installment.err;
     EXPECT_EQ(installment.out.find("每月递减额"), std::string::npos);
     EXPECT_NE(installment.out.find("\n每月还款  "), std::string::npos);
-    EXPECT_NE(installment.out.find("\n还款方式  等额本息\n"), std::string::npos);
     EXPECT_NE(installment.out.find("\n等额本金总利息  "), std::string::npos);
 }
 
