@@ -344,7 +344,9 @@ void CSummaryInfo::LayOutFigures()
         if (figure.caption->isHidden())
             continue;
         const int rowHeight = std::max(figure.caption->sizeHint().height(), figure.value->sizeHint().height());
-        if (row > 0 && used + grid->verticalSpacing() + rowHeight > available) {
+        // A group's heading (a figure without a value) starts a column of its own.
+        const bool heading = figure.value->text().isEmpty() && figure.caption != m_pricing.caption;
+        if (row > 0 && (heading || used + grid->verticalSpacing() + rowHeight > available)) {
             ++column;
             row = 0;
             used = 0;

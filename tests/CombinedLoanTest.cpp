@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "CellText.h"
+#include "KeyFigures.h"
 #include "CombinedInfo.h"
 #include "PlanResult.h"
 #include "Resource.h"
@@ -173,6 +174,39 @@ TEST_F(CombinedLoan, CombinedRowsAreThePlannersCombinedRows)
                                       QString::fromStdString(MoneyText(row.remaining))};
         ASSERT_EQ(ui::Rows(page)[r], expected) << "row " << r;
     }
+}
+
+TEST_F(CombinedLoan, SummaryShowsTheCombinedFiguresThenEachPartsWithTheOtherHandling)
+{
+    EnterBothParts();
+    // A prepayment in the 公积金 part: its figures add what the other handling would give.
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2027, 3, 1));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("100000"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), 0);
+    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    ui::Click(Button(IDC_CALCULATE));
+    const QStringList lines = Dlg().m_resultSheet.m_summaryPage.FigureLines();
+    const CCombinedSummary& combined = Dlg().Combined().summary;
+    ASSERT_GE(lines.size(), 20);
+    EXPECT_EQ(lines[0], QStringLiteral("组合贷款"));
+    EXPECT_EQ(lines[1], QStringLiteral("首月还款：") + QString::fromStdString(MoneyFigureText(combined.paymentFirst)));
+    EXPECT_EQ(lines[1], QStringLiteral("首月还款：5,416.67 元"));  // 3715.0878 + 1701.5850
+    EXPECT_TRUE(lines.contains(QStringLiteral("还款期数：360个月")));
+    const qsizetype commercial = lines.indexOf(QStringLiteral("商业贷款"));
+    const qsizetype fund = lines.indexOf(QStringLiteral("公积金贷款"));
+    ASSERT_GT(commercial, 1);
+    ASSERT_GT(fund, commercial);
+    EXPECT_EQ(lines[commercial + 1], QStringLiteral("每月还款：3,715.09 元"));
+    EXPECT_EQ(lines[fund + 1], QStringLiteral("每月还款：1,701.59 元"));
+    // The other handling is shown for the part with a prepayment only.
+    auto otherHandling = [&](qsizetype from, qsizetype to) {
+        int count = 0;
+        for (qsizetype i = from; i < to; ++i)
+            count += lines[i].startsWith(QStringLiteral("另一种处理方式")) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(otherHandling(commercial, fund), 0);
+    EXPECT_EQ(otherHandling(fund, lines.size()), 3);
 }
 
 TEST_F(CombinedLoan, BothPartsSurviveSaveAndOpen)
