@@ -228,29 +228,8 @@ std::string PricingTableText(const CPlanResult& plan)
                          BasisPointsPercentText(change.lprBp), std::to_string(change.spreadBp),
                          UnpaddedMoney(change.rate), change.spreadChange ? "调整加点" : "重定价"});
     }
-    std::array<int, 6> widths{};
-    for (const auto& cells : lines) {
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
-    }
-    for (const auto& cells : lines) {
-        std::string line;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                line += "  ";
-            const int padding = widths[c] - DisplayWidth(cells[c]);
-            // The date and the remark read from the left, the numbers line up on the right.
-            if (c == 0 || c == cells.size() - 1) {
-                line += cells[c];
-                AppendPadding(line, padding);
-            } else {
-                AppendPadding(line, padding);
-                line += cells[c];
-            }
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line + "\n";
-    }
+    // The date and the remark read from the left, the numbers line up on the right.
+    out += AlignedLines(lines, std::array<bool, 6>{true, false, false, false, false, true});
     return out;
 }
 

@@ -1012,11 +1012,7 @@ bool CTessvaleDlg::CheckSavable()
     const int other = 1 - m_currentPart;
     if (m_combinedOn) {
         if (const char* refusal = SaveRefusalOf(m_parts[other].fields, editId)) {
-            StorePart(m_currentPart);
-            LoadPart(other);
-            const QSignalBlocker blocker(m_partBar);
-            m_partBar->setCurrentIndex(other);
-            RefuseEntry(editId, refusal);
+            RefuseOnPart(other, editId, refusal);
             return false;
         }
     }
@@ -1039,13 +1035,18 @@ bool CTessvaleDlg::CheckOtherPart()
         refusal = PLAN_TOO_LARGE_TEXT;
         editId = IDC_LOAN_AMOUNT;
     }
+    RefuseOnPart(other, editId, refusal);
+    return false;
+}
+
+void CTessvaleDlg::RefuseOnPart(int part, int editId, const char* refusal)
+{
     // The refused part is shown, with the value that makes no loan selected.
     StorePart(m_currentPart);
-    LoadPart(other);
+    LoadPart(part);
     const QSignalBlocker blocker(m_partBar);
-    m_partBar->setCurrentIndex(other);
+    m_partBar->setCurrentIndex(part);
     RefuseEntry(editId, refusal);
-    return false;
 }
 
 void CTessvaleDlg::CalculateCombined()

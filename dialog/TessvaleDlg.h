@@ -173,6 +173,8 @@ private:
     /// Calculates the part not on screen and sums both parts up; false when the other part is
     /// refused (the form then shows it, with the refused edit focused).
     bool CheckOtherPart();
+    /// Shows a part not on screen and refuses the value of one of its edits.
+    void RefuseOnPart(int part, int editId, const char* refusal);
     /// The refusals of a part that a 方案 could not be opened with: those of Calculate, and a
     /// negative prepayment amount or new rate in the fields.
     static const char* SaveRefusalOf(const CPartFields& fields, int& editId);
