@@ -14,19 +14,17 @@ namespace {
 
 const QString kRecentKey = QStringLiteral("recentFiles");
 
-QSettings Settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tessvale"),
-                     QStringLiteral("tessvale"));
-}
-
-void StoreRecentFiles(const QStringList& files)
-{
-    QSettings settings = Settings();
-    settings.setValue(kRecentKey, files);
-}
-
 }  // namespace
+
+CPlanDocument::CPlanDocument()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tessvale"), QStringLiteral("tessvale"))
+{
+}
+
+void CPlanDocument::StoreRecentFiles(const QStringList& files)
+{
+    m_settings.setValue(kRecentKey, files);
+}
 
 CPlanDocument::ESaveAnswer CPlanDocument::AskToSave(QWidget* owner)
 {
@@ -107,9 +105,9 @@ bool CPlanDocument::Write(const QString& path, const CScenario& scenario, QStrin
     return true;
 }
 
-QStringList CPlanDocument::RecentFiles()
+QStringList CPlanDocument::RecentFiles() const
 {
-    QStringList files = Settings().value(kRecentKey).toStringList();
+    QStringList files = m_settings.value(kRecentKey).toStringList();
     while (files.size() > kMaxRecentFiles)
         files.removeLast();
     return files;

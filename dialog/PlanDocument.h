@@ -2,6 +2,7 @@
 // was saved, the list of recently opened files, and reading and writing it on disk.
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -43,13 +44,20 @@ public:
     /// the old file whole and says why in `error`.
     static bool Write(const QString& path, const CScenario& scenario, QString& error);
 
+    CPlanDocument();
+
     /// The recently opened files, newest first, as kept in the settings.
-    static QStringList RecentFiles();
+    QStringList RecentFiles() const;
     /// Puts `path` first in the recent files (at most kMaxRecentFiles are kept).
-    static void AddRecentFile(const QString& path);
-    static void RemoveRecentFile(const QString& path);
+    void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path);
 
 private:
+    void StoreRecentFiles(const QStringList& files);
+
+    // Kept open while the window lives: a change reaches the disk from the event loop, not at
+    // once, so that opening or saving a plan does not wait for the settings file.
+    QSettings m_settings;
     QString m_path;
     bool m_bookingsChanged = false;
     bool m_fieldsChanged = false;

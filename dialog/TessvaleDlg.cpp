@@ -282,7 +282,7 @@ void CTessvaleDlg::CreateMenuBar()
 void CTessvaleDlg::FillRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList files = CPlanDocument::RecentFiles();
+    const QStringList files = m_document.RecentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
@@ -649,7 +649,7 @@ bool CTessvaleDlg::OpenFile(const QString& path)
     m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
     Control<QPushButton>(IDC_CALCULATE)->click();
     m_document.SetSaved(QFileInfo(path).absoluteFilePath());
-    CPlanDocument::AddRecentFile(path);
+    m_document.AddRecentFile(path);
     FillRecentMenu();
     UpdateCaption();
     return true;
@@ -668,7 +668,7 @@ bool CTessvaleDlg::SaveFile(const QString& path)
         return false;
     }
     m_document.SetSaved(QFileInfo(path).absoluteFilePath());
-    CPlanDocument::AddRecentFile(path);
+    m_document.AddRecentFile(path);
     FillRecentMenu();
     UpdateCaption();
     return true;
@@ -793,7 +793,7 @@ void CTessvaleDlg::OpenRecentFile(const QString& path)
     if (!QFileInfo::exists(path)) {
         ShowMessageBox(this, QStringLiteral("文件 %1 已不存在，已从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)),
                        MessageIcon::Exclamation);
-        CPlanDocument::RemoveRecentFile(path);
+        m_document.RemoveRecentFile(path);
         FillRecentMenu();
         return;
     }

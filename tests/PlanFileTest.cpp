@@ -319,7 +319,7 @@ TEST_F(PlanFile, RecentFilesNewestFirstAtMostEightAndAMissingOneRemoved)
     QStringList expected = paths.mid(0, 8);
     expected.removeAll(paths[5]);
     expected.prepend(paths[5]);
-    EXPECT_EQ(CPlanDocument::RecentFiles(), expected);
+    EXPECT_EQ(Dlg().Document().RecentFiles(), expected);
 
     auto* recent = Dlg().MenuBar()->findChild<QMenu*>(QStringLiteral("recentMenu"));
     emit recent->aboutToShow();
@@ -332,7 +332,7 @@ TEST_F(PlanFile, RecentFilesNewestFirstAtMostEightAndAMissingOneRemoved)
     ASSERT_EQ(m_boxes.Count(), boxes + 1);
     EXPECT_TRUE(m_boxes.Last().text.contains(QDir::toNativeSeparators(expected[2])));
     expected.removeAt(2);
-    EXPECT_EQ(CPlanDocument::RecentFiles(), expected);
+    EXPECT_EQ(Dlg().Document().RecentFiles(), expected);
 }
 
 TEST_F(PlanFile, MenuBarSitsAboveTheFormWithItsShortcuts)
