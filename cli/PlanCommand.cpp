@@ -74,9 +74,9 @@ Formats:
   table  the repayment list with its titles and a first column of payment dates, then
          the key figures: 最后还款日期, 实际还款期数 and the totals 累计还款本金, 累计还款利息,
          累计还款总额 (two decimals) as ever, then the 汇总 page's figures in its words
-         ("1,234.56 元"): first and last payment, the method, what the prepayments save,
-         the other method's totals and, with prepayments, the other handling's
-         (另一种处理方式总利息, 还款总额, 还款期数, 末月还款).
+         ("1,234.56 元"): first and last payment, what the prepayments save, the other
+         method's totals and, with prepayments, the other handling's
+         (另一种处理方式总利息, 还款期数, 末月还款).
   csv    the same rows, UTF-8 with a byte-order mark, CRLF line ends, two decimals.
   json   {"resulting_term", "last_pay_date", "schedule": [{"month", "principal",
          "interest", "payment", "paid_principal", "paid_interest", "paid_total",
