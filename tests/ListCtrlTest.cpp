@@ -1,6 +1,6 @@
 // Tests of what a person takes away from the result lists, driven on the real form: the lists'
 // context menu, copying with Ctrl+C, exporting CSV, printing to a PDF, and the schedule's month
-// column that stays in view when the list scrolls sideways.
+// column that stays in view when the list scrolls sideways, and the export against the planner's CSV.
 #include "ListCtrl.h"
 
 #include <QAction>
@@ -26,6 +26,8 @@
 
 #include "MessageBox.h"
 #include "PaymentCalendar.h"
+#include "PlanReport.h"
+#include "PlanResult.h"
 #include "Resource.h"
 #include "UiTestSupport.h"
 
@@ -594,6 +596,105 @@ TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
     List().horizontalScrollBar()->setValue(0);
     QApplication::processEvents();
     EXPECT_FALSE(frozen->isVisible());
+}
+
+TEST_F(ListsOfAPlan, CursorMovedSidewaysByKeyboardStaysClearOfTheMonthColumn)
+{
+    CListCtrl& list = List();
+    QTableView* frozen = list.FrozenColumnView();
+    ASSERT_NE(frozen, nullptr);
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(3, 1));
+    const int last = list.GetColumnCount() - 1;
+    // Where the current cell lies in the list's own coordinates, as the frozen column's geometry is.
+    const auto currentCell = [&list] {
+        const QRect cell = list.visualRect(list.currentIndex());
+        return QRect(list.viewport()->mapTo(&list, cell.topLeft()), cell.size());
+    };
+    const auto expectClear = [&](const char* step, int column) {
+        QApplication::processEvents();
+        ASSERT_EQ(list.currentIndex().column(), column) << step;
+        const QRect cell = currentCell();
+        EXPECT_TRUE(QRect(list.viewport()->mapTo(&list, QPoint(0, 0)), list.viewport()->size()).contains(cell))
+            << step << " column " << column << " is in view";
+        if (frozen->isVisible()) {
+            EXPECT_FALSE(frozen->geometry().intersects(cell)) << step << " column " << column << " is under the month column";
+        }
+    };
+    for (int c = 2; c <= last; ++c) {
+        QTest::keyClick(&list, Qt::Key_Right);
+        expectClear("right", c);
+    }
+    ASSERT_GT(list.horizontalScrollBar()->value(), 0) << "the list scrolled sideways";
+    ASSERT_TRUE(frozen->isVisible());
+    for (int c = last - 1; c >= 1; --c) {
+        QTest::keyClick(&list, Qt::Key_Left);
+        expectClear("left", c);
+    }
+    // Home goes to the month column itself, shown in its place with the list scrolled back.
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    list.setCurrentIndex(list.model()->index(3, last));
+    QTest::keyClick(&list, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_EQ(list.currentIndex().column(), 0);
+    EXPECT_EQ(list.horizontalScrollBar()->value(), 0) << "the month column itself is shown in place";
+    EXPECT_FALSE(frozen->isVisible());
+}
+
+// The window's export and tessvale-plan --format csv write the very same bytes for the same plan.
+TEST_F(ListsOfAPlan, ExportIsTheBytesThePlannerWritesForThePlan)
+{
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2026, 3, 1));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("100000"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), 0);
+    ui::Type(Edit(IDC_REDUCE_MONTHS), QStringLiteral("24"));
+    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2030, 6, 15));
+    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("50000"));
+    ui::Choose(Combo(IDC_PREPAY_MODE), 1);
+    ui::Click(Button(IDC_SUBMIT_PREPAY));
+
+    CPlanRequest request;
+    request.loanAmount = 1000000;
+    request.termMonths = 360;
+    request.annualRate = 4.9;
+    request.firstPayDate = {2024, 1, 15};
+    CPlanBooking shorten;
+    shorten.date = {2026, 3, 1};
+    shorten.amount = 100000;
+    shorten.mode = PREPAY_SHORTEN_TERM;
+    shorten.reduceMonths = 24;
+    CPlanBooking lower;
+    lower.date = {2030, 6, 15};
+    lower.amount = 50000;
+    lower.mode = PREPAY_LOWER_PAYMENT;
+    request.bookings = {shorten, lower};
+
+    const QString path = m_dir.filePath(QStringLiteral("plan.csv"));
+    List().SetSaveNameChooser([&](QWidget*, const QString&) { return path; });
+    for (const auto& [index, method] : {std::pair{0, EPlanMethod::EqualPrincipal}, std::pair{1, EPlanMethod::EqualInstallment}}) {
+        ui::Choose(Combo(IDC_REPAY_METHOD), index);
+        ui::Click(Button(IDC_CALCULATE));
+        const int boxes = m_boxes.Count();
+        RightClick(List(), QStringLiteral("导出 CSV..."));
+        ASSERT_EQ(m_boxes.Count(), boxes) << "the export is told no failure";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray exported = file.readAll();
+
+        request.method = method;
+        const std::string planned = FormatPlanCsv(*ComputePlan(request));
+        ASSERT_EQ(Dlg().Plan().m_reduceMonthsAt[26], 24) << "the months typed were booked";
+        ASSERT_LT(List().GetItemCount(), 360) << "the prepayments shortened the plan";
+        EXPECT_NE(exported.indexOf("提前还款"), -1) << "the remarks are in the export";
+        // The first line that differs is told rather than both documents whole.
+        const QStringList window = QString::fromUtf8(exported).split(QStringLiteral("\r\n"));
+        const QStringList planner = QString::fromStdString(planned).split(QStringLiteral("\r\n"));
+        for (qsizetype line = 0; line < std::min(window.size(), planner.size()); ++line)
+            ASSERT_EQ(window[line], planner[line]) << "method " << index << ", line " << line;
+        EXPECT_EQ(window.size(), planner.size()) << "method " << index;
+        EXPECT_TRUE(exported.toStdString() == planned) << "method " << index;
+    }
 }
 
 }  // namespace

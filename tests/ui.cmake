@@ -22,6 +22,10 @@ endforeach()
 if(TARGET CombinedLoanTest)
   target_link_libraries(CombinedLoanTest PRIVATE cli)
 endif()
+# The lists' export is checked against the planner's CSV.
+if(TARGET ListCtrlTest)
+  target_link_libraries(ListCtrlTest PRIVATE cli)
+endif()
 
 # What a screen reader learns from the running program over AT-SPI, under its own Xvfb and D-Bus
 # session (skipped when those tools or python3-pyatspi are missing).
