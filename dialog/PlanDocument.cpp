@@ -2,12 +2,12 @@
 #include "PlanDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
+#include "AtomicFile.h"
 #include "MessageBox.h"
 
 namespace {
@@ -87,22 +87,8 @@ bool CPlanDocument::Read(const QString& path, CScenario& out, QString& error)
 
 bool CPlanDocument::Write(const QString& path, const CScenario& scenario, QString& error)
 {
-    const std::string text = WriteScenario(scenario);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    // The lists' one atomic writer: a temporary file renamed into place, the system's reason kept.
+    return WriteAtomicFile(path, WriteScenario(scenario), &error);
 }
 
 QStringList CPlanDocument::RecentFiles() const
