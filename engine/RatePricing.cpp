@@ -391,10 +391,11 @@ std::string PricingSummaryText(const CPricingRule& rule, const CPricedRates& pri
     std::string lpr = "LPR";
     long long spreadBp = rule.spreadBp;
     if (!priced.changes.empty()) {
-        lpr += " " + BasisPointsPercentText(priced.changes.back().lprBp) + "%";
+        // Appended piece by piece: g++ 12 at -O3 warns falsely about " " + a temporary string.
+        lpr.append(" ").append(BasisPointsPercentText(priced.changes.back().lprBp)).append("%");
         spreadBp = priced.changes.back().spreadBp;
     } else if (priced.refusal.empty() && priced.baseInForce) {
-        lpr += " " + BasisPointsPercentText(priced.baseLprBp) + "%";
+        lpr.append(" ").append(BasisPointsPercentText(priced.baseLprBp)).append("%");
         spreadBp = priced.baseSpreadBp;
     }
     std::string text = lpr + " + 加点 " + SpreadText(spreadBp) + "，";
