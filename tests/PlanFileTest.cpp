@@ -1,7 +1,6 @@
 // 方案 files in the window: saving and opening through the 文件 menu, the caption, the question
 // before changed bookings are lost, refused files, and the recent-files list.
 #include <QDir>
-#include <cstring>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,18 +23,6 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-/// Every column of both tables holds the same bits in every slot.
-bool SamePlan(const CPlanTable& a, const CPlanTable& b)
-{
-    auto same = [](const auto& x, const auto& y) { return std::memcmp(x.data(), y.data(), sizeof x) == 0; };
-    return same(a.m_prepay, b.m_prepay) && same(a.m_prepayModeAt, b.m_prepayModeAt) &&
-           same(a.m_reduceMonthsAt, b.m_reduceMonthsAt) && same(a.m_autoAdjustAt, b.m_autoAdjustAt) &&
-           same(a.m_rate, b.m_rate) && same(a.m_rateChangedAt, b.m_rateChangedAt) && same(a.m_payment, b.m_payment) &&
-           same(a.m_principal, b.m_principal) && same(a.m_interest, b.m_interest) &&
-           same(a.m_paidPrincipal, b.m_paidPrincipal) && same(a.m_paidInterest, b.m_paidInterest) &&
-           same(a.m_paidTotal, b.m_paidTotal) && same(a.m_remaining, b.m_remaining);
 }
 
 class PlanFile : public ui::FormTest {
@@ -180,7 +167,7 @@ TEST_P(ClosePrompt, AnswersOfTheQuestionBeforeChangedBookingsAreLost)
     EXPECT_EQ(Dlg().isVisible(), !c.closes);
     EXPECT_EQ(QFile::exists(m_answer), c.writes);
     if (!c.closes) {
-        EXPECT_TRUE(SamePlan(Dlg().Plan(), before)) << "取消 keeps everything";
+        EXPECT_TRUE(ui::SamePlan(Dlg().Plan(), before)) << "取消 keeps everything";
         EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("300000"));
     }
 }
@@ -238,7 +225,7 @@ TEST_P(BadFile, IsRefusedNamingTheFileAndNothingChanges)
         << m_boxes.Last().text.toStdString();
     EXPECT_GT(m_boxes.Last().text.size(), QStringLiteral("无法打开方案 ：").size() + path.size()) << "the fault is named";
     EXPECT_EQ(m_boxes.Last().icon, QMessageBox::Warning);
-    EXPECT_TRUE(SamePlan(Dlg().Plan(), before));
+    EXPECT_TRUE(ui::SamePlan(Dlg().Plan(), before));
     EXPECT_EQ(ui::Rows(Schedule()), schedule);
     EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("300000"));
     EXPECT_EQ(Dlg().windowTitle(), title);

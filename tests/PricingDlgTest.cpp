@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <cstring>
 
 #include "PricingDlg.h"
 #include "RateTablesDlg.h"
@@ -20,18 +19,6 @@ namespace {
 QSettings ProgramSettings()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tessvale"), QStringLiteral("tessvale"));
-}
-
-/// Every column of both tables holds the same bits in every slot.
-bool SamePlan(const CPlanTable& a, const CPlanTable& b)
-{
-    auto same = [](const auto& x, const auto& y) { return std::memcmp(x.data(), y.data(), sizeof x) == 0; };
-    return same(a.m_prepay, b.m_prepay) && same(a.m_prepayModeAt, b.m_prepayModeAt) &&
-           same(a.m_reduceMonthsAt, b.m_reduceMonthsAt) && same(a.m_autoAdjustAt, b.m_autoAdjustAt) &&
-           same(a.m_rate, b.m_rate) && same(a.m_rateChangedAt, b.m_rateChangedAt) && same(a.m_payment, b.m_payment) &&
-           same(a.m_principal, b.m_principal) && same(a.m_interest, b.m_interest) &&
-           same(a.m_paidPrincipal, b.m_paidPrincipal) && same(a.m_paidInterest, b.m_paidInterest) &&
-           same(a.m_paidTotal, b.m_paidTotal) && same(a.m_remaining, b.m_remaining);
 }
 
 /// Runs `act` on the modal dialog of type T once it is shown; closes it afterwards if `act` left it
@@ -294,7 +281,7 @@ TEST_F(Pricing, RefusalsBookNothing)
         EXPECT_TRUE(stayedOpen);
         ASSERT_EQ(m_boxes.Count(), boxes + 1);
         EXPECT_EQ(m_boxes.Last().text, QString::fromUtf8(c.message));
-        EXPECT_TRUE(SamePlan(Dlg().Plan(), before));
+        EXPECT_TRUE(ui::SamePlan(Dlg().Plan(), before));
         EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("4.9"));
         EXPECT_FALSE(Dlg().Document().BookingsChanged());
         EXPECT_EQ(Dlg().Pricing().kind, EPricingKind::None);

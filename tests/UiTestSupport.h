@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -36,6 +37,18 @@ template <typename T>
 T* Find(QWidget& dialog, int id)
 {
     return dialog.findChild<T*>(QString::number(id));
+}
+
+/// Every column of both tables holds the same bits in every slot.
+inline bool SamePlan(const CPlanTable& a, const CPlanTable& b)
+{
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(x.data(), y.data(), sizeof x) == 0; };
+    return same(a.m_prepay, b.m_prepay) && same(a.m_prepayModeAt, b.m_prepayModeAt) &&
+           same(a.m_reduceMonthsAt, b.m_reduceMonthsAt) && same(a.m_autoAdjustAt, b.m_autoAdjustAt) &&
+           same(a.m_rate, b.m_rate) && same(a.m_rateChangedAt, b.m_rateChangedAt) && same(a.m_payment, b.m_payment) &&
+           same(a.m_principal, b.m_principal) && same(a.m_interest, b.m_interest) &&
+           same(a.m_paidPrincipal, b.m_paidPrincipal) && same(a.m_paidInterest, b.m_paidInterest) &&
+           same(a.m_paidTotal, b.m_paidTotal) && same(a.m_remaining, b.m_remaining);
 }
 
 /// A message box as it was shown.
