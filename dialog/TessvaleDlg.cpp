@@ -230,15 +230,6 @@ void CTessvaleDlg::CreateMenuBar()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    m_partBar = new QTabBar(this);
-    m_partBar->setObjectName(QStringLiteral("partBar"));
-    m_partBar->setAccessibleName(QStringLiteral("贷款部分"));
-    m_partBar->addTab(QStringLiteral("商业贷款"));
-    m_partBar->addTab(QStringLiteral("公积金贷款"));
-    m_partBar->setDrawBase(false);
-    m_partBar->hide();
-    connect(m_partBar, &QTabBar::currentChanged, this, &CTessvaleDlg::OnPartTabChanged);
-
     QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
     file->setObjectName(QStringLiteral("fileMenu"));
     add(file, "新建(&N)", QKeySequence::New, &CTessvaleDlg::OnFileNew);
@@ -909,15 +900,44 @@ bool CTessvaleDlg::SwitchToPart(int part)
         return true;
     // What was typed into the part on screen is kept with it; an unreadable field stops the switch.
     if (!UpdateData(true)) {
-        const QSignalBlocker blocker(m_partBar);
-        m_partBar->setCurrentIndex(m_currentPart);
+        ShowPartTab(m_currentPart);
         return false;
     }
     StorePart(m_currentPart);
     LoadPart(part);
+    ShowPartTab(part);
+    return true;
+}
+
+QTabBar* CTessvaleDlg::PartBar()
+{
+    // Made when the loan first gets its second part: a single loan never lays its tabs out.
+    if (!m_partBar) {
+        m_partBar = new QTabBar(this);
+        m_partBar->setObjectName(QStringLiteral("partBar"));
+        m_partBar->setAccessibleName(QStringLiteral("贷款部分"));
+        m_partBar->addTab(QStringLiteral("商业贷款"));
+        m_partBar->addTab(QStringLiteral("公积金贷款"));
+        m_partBar->setDrawBase(false);
+        m_partBar->setCurrentIndex(m_currentPart);
+        m_partBar->hide();
+        connect(m_partBar, &QTabBar::currentChanged, this, &CTessvaleDlg::OnPartTabChanged);
+        // The tabs come before the form in the focus chain, as they stand above it.
+        for (const auto& [control, place] : m_templateControls)
+            if (control->focusPolicy() & Qt::TabFocus) {
+                setTabOrder(m_partBar, control);
+                break;
+            }
+    }
+    return m_partBar;
+}
+
+void CTessvaleDlg::ShowPartTab(int part)
+{
+    if (!m_partBar)
+        return;
     const QSignalBlocker blocker(m_partBar);
     m_partBar->setCurrentIndex(part);
-    return true;
 }
 
 void CTessvaleDlg::OnPartTabChanged(int index)
@@ -939,7 +959,8 @@ void CTessvaleDlg::ShowCombined(bool on)
 {
     m_combinedOn = on;
     m_combinedAction->setChecked(on);
-    m_partBar->setVisible(on);
+    if (on || m_partBar)
+        PartBar()->setVisible(on);
     const int sheetPage = m_resultSheet.indexOf(m_combinedPage);
     if (on && sheetPage < 0) {
         if (!m_combinedPage) {
@@ -960,10 +981,7 @@ void CTessvaleDlg::ShowCombined(bool on)
 void CTessvaleDlg::ShowSinglePart(bool combined)
 {
     m_currentPart = PART_COMMERCIAL;
-    {
-        const QSignalBlocker blocker(m_partBar);
-        m_partBar->setCurrentIndex(PART_COMMERCIAL);
-    }
+    ShowPartTab(PART_COMMERCIAL);
     ShowCombined(combined);
 }
 
@@ -1044,8 +1062,7 @@ void CTessvaleDlg::RefuseOnPart(int part, int editId, const char* refusal)
     // The refused part is shown, with the value that makes no loan selected.
     StorePart(m_currentPart);
     LoadPart(part);
-    const QSignalBlocker blocker(m_partBar);
-    m_partBar->setCurrentIndex(part);
+    ShowPartTab(part);
     RefuseEntry(editId, refusal);
 }
 

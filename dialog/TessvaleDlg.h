@@ -71,7 +71,8 @@ public:
     const CPlanTable& PartPlan(int part) const;
     /// The month-by-month sum of both parts as the last 计算 left it.
     const CCombinedPlan& Combined() const { return m_combined; }
-    QTabBar* PartBar() const { return m_partBar; }
+    /// The tabs choosing the part on screen, made when first needed.
+    QTabBar* PartBar();
     CCombinedInfo* CombinedPage() const { return m_combinedPage; }
 
     /// Asks for the file to open (save == false) or to save to; an empty answer cancels. The file
@@ -137,6 +138,8 @@ private slots:
 
 private:
     void CreateControls();
+    /// Shows the part's tab as chosen, without switching parts (nothing before the tabs exist).
+    void ShowPartTab(int part);
     void CreateMenuBar();
     /// The template's controls at their dialog-unit places within the client area.
     void PlaceForm();

@@ -14,8 +14,9 @@ CDateTimeCtrl::CDateTimeCtrl(QWidget* parent) : QDateTimeEdit(parent)
 {
     setTimeSpec(Qt::LocalTime);
     setDisplayFormat(QStringLiteral("yyyy/M/d"));
+    // The calendar is built on the first press, not here: three calendars with their navigation
+    // icons would cost more than the rest of the form's start-up.
     setCalendarPopup(true);
-    calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::LocalTime),
                      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::LocalTime));
@@ -90,6 +91,11 @@ void CDateTimeCtrl::keyPressEvent(QKeyEvent* event)
 void CDateTimeCtrl::mousePressEvent(QMouseEvent* event)
 {
     m_partFilled = false;
+    // The press may drop the calendar down: it must exist by then, with Chinese month and day names.
+    if (!m_calendarBuilt) {
+        calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        m_calendarBuilt = true;
+    }
     QDateTimeEdit::mousePressEvent(event);
     AlignCalendar();
 }

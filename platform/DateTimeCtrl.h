@@ -42,4 +42,6 @@ private:
     bool m_steppingParts = false;
     /// True when the last key typed a digit that filled a part and moved the cursor to the next.
     bool m_partFilled = false;
+    /// True once the drop-down calendar exists (it is built on the first press).
+    bool m_calendarBuilt = false;
 };

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "ListHeader.h"
+
 void CFrozenColumnView::SetFrozenFirstColumn(bool frozen)
 {
     if (frozen == (m_frozen != nullptr))
@@ -17,6 +19,7 @@ void CFrozenColumnView::SetFrozenFirstColumn(bool frozen)
     }
     m_frozen = new QTableView(this);
     m_frozen->setObjectName(QStringLiteral("frozenColumn"));
+    m_frozen->setHorizontalHeader(new CListHeader(m_frozen));
     m_frozen->setModel(model());
     m_frozen->setSelectionModel(selectionModel());
     m_frozen->setFocusPolicy(Qt::NoFocus);
@@ -30,7 +33,7 @@ void CFrozenColumnView::SetFrozenFirstColumn(bool frozen)
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     m_frozen->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_frozen->horizontalHeader()->setHighlightSections(false);
+    m_frozen->horizontalHeader()->setSectionsClickable(true);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollMode(verticalScrollMode());

@@ -20,10 +20,13 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "ListHeader.h"
 #include "MessageBox.h"
 
 CListCtrl::CListCtrl(QWidget* parent) : CFrozenColumnView(parent), m_model(this)
 {
+    // Titles are measured in the list's font; Qt's own header would load a bold face to measure them.
+    setHorizontalHeader(new CListHeader(this));
     setModel(&m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -39,7 +42,6 @@ CListCtrl::CListCtrl(QWidget* parent) : CFrozenColumnView(parent), m_model(this)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setHighlightSections(false);
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }

@@ -4,18 +4,19 @@
 CInfoSheet::CInfoSheet()
 {
     setObjectName(QStringLiteral("resultSheet"));
-    addTab(&m_repayPage, m_repayPage.Caption());
-    addTab(&m_prepayPage, m_prepayPage.Caption());
-    addTab(&m_ratePage, m_ratePage.Caption());
-    addTab(&m_summaryPage, m_summaryPage.Caption());
     // A printed schedule starts with the loan itself, then the plan's key figures.
     m_repayPage.m_list.SetPrintHeading([this] { return m_summaryPage.LoanLines() + m_summaryPage.FigureLines(); });
-    setCurrentIndex(0);
 }
 
 bool CInfoSheet::Create(QWidget* parent)
 {
+    // The tabs are added once the sheet has its dialog's font: their captions are laid out once,
+    // in the font they show in.
     setParent(parent);
+    addTab(&m_repayPage, m_repayPage.Caption());
+    addTab(&m_prepayPage, m_prepayPage.Caption());
+    addTab(&m_ratePage, m_ratePage.Caption());
+    addTab(&m_summaryPage, m_summaryPage.Caption());
     const bool result = OnInitDialog();
     show();
     return result;

@@ -58,10 +58,6 @@ CSummaryInfo::CSummaryInfo()
     m_figurePanel = new QWidget;
     m_figurePanel->setObjectName(QStringLiteral("summaryFigures"));
     m_figurePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_pricing = {new QLabel(m_figurePanel), new QLabel(m_figurePanel)};
-    m_pricing.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_pricing.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pricing.caption->setBuddy(m_pricing.value);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,8 +66,8 @@ CSummaryInfo::CSummaryInfo()
     // is first shown: a window that never shows this page never builds it.
     layout->addWidget(m_figurePanel, 0, Qt::AlignLeft);
 
-    // The empty page: captions in place, every value "—".
-    SetPricingText(QString());
+    // The empty page: captions in place, every value "—". Its labels are made when they are
+    // first shown or asked for: a window that never shows this page never lays out its text.
     FillList(CPlanTable(), CPlanInputs(), 0);
 }
 
@@ -157,6 +153,22 @@ void CSummaryInfo::SetFigure(const CFigure& figure, const QString& caption, cons
 void CSummaryInfo::ShowFigures(const std::vector<CKeyFigure>& figures)
 {
     m_shownFigures = figures;
+    MarkLabelsStale();
+}
+
+void CSummaryInfo::MarkLabelsStale()
+{
+    m_labelsStale = true;
+    if (isVisible())
+        SyncLabels();
+}
+
+void CSummaryInfo::SyncLabels()
+{
+    if (!m_labelsStale)
+        return;
+    m_labelsStale = false;
+    const std::vector<CKeyFigure>& figures = m_shownFigures;
     while (m_figures.size() < figures.size()) {
         auto* caption = new QLabel(m_figurePanel);
         auto* value = new QLabel(m_figurePanel);
@@ -187,6 +199,16 @@ void CSummaryInfo::ShowFigures(const std::vector<CKeyFigure>& figures)
         }
         figure.value->setFont(valueFont);
     }
+    if (!m_pricing.caption) {
+        m_pricing = {new QLabel(m_figurePanel), new QLabel(m_figurePanel)};
+        m_pricing.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_pricing.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_pricing.caption->setBuddy(m_pricing.value);
+    }
+    SetFigure(m_pricing, QStringLiteral("利率定价"), m_pricingText);
+    m_pricing.caption->setVisible(!m_pricingText.isEmpty());
+    m_pricing.value->setVisible(!m_pricingText.isEmpty());
+    LayOutFigures();
 }
 
 void CSummaryInfo::SetChartPoints(QList<QPointF> principal, QList<QPointF> payment, QList<QPointF> remaining)
@@ -205,8 +227,6 @@ void CSummaryInfo::SetChartPoints(QList<QPointF> principal, QList<QPointF> payme
             : QStringLiteral("尚无还款计划");
     if (m_chartView)
         m_chartView->setAccessibleDescription(m_chartDescription);
-    // New texts may need other widths, and a figure shown or hidden other rows.
-    LayOutFigures();
     m_chartStale = true;
     if (isVisible() && m_chart)
         UpdateChart();
@@ -328,7 +348,9 @@ void CSummaryInfo::LayOutFigures()
 {
     // The figures shown fill a column from the top until the next one would pass the page's
     // bottom, then the next column; the chart takes the width left when it can be read there.
-    // Before the page has a size of its own, one column.
+    // Before the page has a size of its own, one column. Labels about to be rebuilt are laid out then.
+    if (m_labelsStale || !m_pricing.caption)
+        return;
     const int available = height() > 1 ? std::max(height() - 2 * kFiguresTopMargin, 1) : INT_MAX;
     delete m_figurePanel->layout();
     auto* grid = new QGridLayout(m_figurePanel);
@@ -391,6 +413,7 @@ void CSummaryInfo::changeEvent(QEvent* event)
 void CSummaryInfo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    SyncLabels();
     if (!m_chart)
         CreateChart();
     if (m_chartStale)
@@ -454,8 +477,9 @@ QStringList CSummaryInfo::FigureLines() const
     return lines;
 }
 
-QLabel* CSummaryInfo::Figure(const QString& caption) const
+QLabel* CSummaryInfo::Figure(const QString& caption)
 {
+    SyncLabels();
     for (const CFigure& figure : m_figures)
         if (!figure.caption->isHidden() && figure.caption->text() == caption)
             return figure.value;
@@ -465,8 +489,5 @@ QLabel* CSummaryInfo::Figure(const QString& caption) const
 void CSummaryInfo::SetPricingText(const QString& text)
 {
     m_pricingText = text;
-    SetFigure(m_pricing, QStringLiteral("利率定价"), text);
-    m_pricing.caption->setVisible(!text.isEmpty());
-    m_pricing.value->setVisible(!text.isEmpty());
-    LayOutFigures();
+    MarkLabelsStale();
 }

@@ -54,9 +54,13 @@ public:
     /// the figure 利率定价; an empty text takes the figure away.
     void SetPricingText(const QString& text);
     /// The value label of the 利率定价 figure.
-    QLabel* PricingLine() const { return m_pricing.value; }
+    QLabel* PricingLine()
+    {
+        SyncLabels();
+        return m_pricing.value;
+    }
     /// The value label of a figure by its caption (nullptr when the page has no such figure).
-    QLabel* Figure(const QString& caption) const;
+    QLabel* Figure(const QString& caption);
     /// The chart, made when the page is first shown (nullptr before).
     QChartView* ChartView() const { return m_chartView; }
     QChart* Chart() const { return m_chart; }
@@ -73,8 +77,13 @@ private:
         QLabel* caption;
         QLabel* value;
     };
-    /// Shows the figures in order (a figure without a value heads a group), hides the labels left.
+    /// The figures to show in order (a figure without a value heads a group).
     void ShowFigures(const std::vector<CKeyFigure>& figures);
+    /// The labels no longer show the figures: brought up to date at once while the page is shown,
+    /// else when it is shown or a label is asked for.
+    void MarkLabelsStale();
+    /// Shows the figures and the pricing in labels (hiding the labels left) and lays them out.
+    void SyncLabels();
     static void SetFigure(const CFigure& figure, const QString& caption, const QString& value);
     /// The months charted: each month's principal and payment, and the remaining principal.
     void SetChartPoints(QList<QPointF> principal, QList<QPointF> payment, QList<QPointF> remaining);
@@ -87,7 +96,7 @@ private:
     void CreateChart();
 
     std::vector<CFigure> m_figures;  // the labels of the figures shown first, then spare ones
-    CFigure m_pricing;                // 利率定价, after the figures
+    CFigure m_pricing{};              // 利率定价, after the figures (made with the first labels)
     std::vector<CKeyFigure> m_shownFigures;
     QString m_pricingText;
     QWidget* m_figurePanel = nullptr;
@@ -106,4 +115,5 @@ private:
     QList<QPointF> m_principalPoints, m_paymentPoints, m_remainingPoints;
     bool m_chartStale = false;
     bool m_hasPlan = false;
+    bool m_labelsStale = false;
 };

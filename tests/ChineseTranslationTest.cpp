@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 #include <memory>
 
 #include "DateTimeCtrl.h"
@@ -31,9 +32,17 @@ TEST(ChineseTranslation, MessageBoxButtonsAndEditMenuReadChinese)
 
 TEST(ChineseTranslation, CalendarOfAPickerIsChinese)
 {
+    // The calendar is built when it first drops down, so drop it down as a person would.
     CDateTimeCtrl picker;
-    EXPECT_EQ(picker.calendarWidget()->locale(), QLocale(QLocale::Chinese, QLocale::China));
-    EXPECT_EQ(picker.calendarWidget()->locale().dayName(1, QLocale::LongFormat), QStringLiteral("星期一"));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    picker.ShowCalendar();
+    ASSERT_NE(picker.DroppedCalendar(), nullptr);
+    const auto* calendar = picker.DroppedCalendar()->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->locale(), QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(calendar->locale().dayName(1, QLocale::LongFormat), QStringLiteral("星期一"));
+    picker.DroppedCalendar()->close();
 }
 
 }  // namespace
