@@ -10,13 +10,33 @@
 
 void CFrozenColumnView::SetFrozenFirstColumn(bool frozen)
 {
-    if (frozen == (m_frozen != nullptr))
+    if (frozen == m_frozenWanted)
         return;
+    m_frozenWanted = frozen;
     if (!frozen) {
         delete m_frozen;
         m_frozen = nullptr;
         return;
     }
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0 && m_frozen) {
+            m_frozen->setColumnWidth(0, size);
+            UpdateFrozenColumn();
+        }
+    });
+    UpdateFrozenColumn();
+}
+
+QTableView* CFrozenColumnView::FrozenColumnView()
+{
+    if (m_frozenWanted && !m_frozen)
+        CreateFrozenView();
+    return m_frozen;
+}
+
+void CFrozenColumnView::CreateFrozenView()
+{
     m_frozen = new QTableView(this);
     m_frozen->setObjectName(QStringLiteral("frozenColumn"));
     m_frozen->setHorizontalHeader(new CListHeader(m_frozen));
@@ -39,36 +59,24 @@ void CFrozenColumnView::SetFrozenFirstColumn(bool frozen)
     m_frozen->setVerticalScrollMode(verticalScrollMode());
     m_frozen->setFrameShape(QFrame::NoFrame);
     m_frozen->setContextMenuPolicy(Qt::NoContextMenu);
-    const int columns = model() ? model()->columnCount() : 0;
-    m_frozen->setAccessibleName(columns > 0 ? model()->headerData(0, Qt::Horizontal).toString() : QString());
-    for (int c = 1; c < columns; ++c)
-        m_frozen->setColumnHidden(c, true);
-    if (columns > 0)
-        m_frozen->setColumnWidth(0, columnWidth(0));
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozen->hide();
     connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (section == 0 && m_frozen) {
-            m_frozen->setColumnWidth(0, size);
-            UpdateFrozenColumn();
-        }
-    });
-    m_frozen->hide();
-    UpdateFrozenColumn();
+    SyncFrozenColumns();
 }
 
 void CFrozenColumnView::SyncFrozenColumns()
 {
     if (!m_frozen)
         return;
-    const int columns = model()->columnCount();
+    const int columns = model() ? model()->columnCount() : 0;
     m_frozen->setAccessibleName(columns > 0 ? model()->headerData(0, Qt::Horizontal).toString() : QString());
     for (int c = 1; c < columns; ++c)
         m_frozen->setColumnHidden(c, true);
-    m_frozen->setColumnWidth(0, columnWidth(0));
+    if (columns > 0)
+        m_frozen->setColumnWidth(0, columnWidth(0));
     UpdateFrozenColumn();
 }
 
@@ -91,13 +99,17 @@ void CFrozenColumnView::changeEvent(QEvent* event)
 
 void CFrozenColumnView::UpdateFrozenColumn()
 {
-    if (!m_frozen)
+    if (!m_frozenWanted)
         return;
-    const bool scrolled = horizontalScrollBar()->value() > 0 && model()->columnCount() > 0;
+    const bool scrolled = horizontalScrollBar()->value() > 0 && model() && model()->columnCount() > 0;
     if (!scrolled) {
-        m_frozen->hide();
+        if (m_frozen)
+            m_frozen->hide();
         return;
     }
+    // Made the first time the view scrolls sideways: a list never scrolled never builds it.
+    if (!m_frozen)
+        CreateFrozenView();
     m_frozen->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
                           viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
@@ -122,7 +134,7 @@ void CFrozenColumnView::KeepClearOfFrozenColumn(const QModelIndex& index)
 {
     // The frozen column covers the viewport's left edge, as wide as the first column, only while
     // the view is scrolled sideways; the first column's own cells show in it.
-    if (!m_frozen || !index.isValid() || index.column() == 0)
+    if (!m_frozenWanted || !index.isValid() || index.column() == 0)
         return;
     QScrollBar* bar = horizontalScrollBar();
     const int hidden = columnWidth(0) - visualRect(index).left();

@@ -12,8 +12,9 @@ public:
 
     /// Keeps the first column in view when the view scrolls sideways. The model is set first.
     void SetFrozenFirstColumn(bool frozen);
-    /// The view over the left edge, or none when the first column is not frozen.
-    QTableView* FrozenColumnView() const { return m_frozen; }
+    /// The view over the left edge (made when the view first scrolls sideways, or here), or none
+    /// when the first column is not frozen.
+    QTableView* FrozenColumnView();
 
     /// Scrolls as a table view does, then further left when the cell would lie under the frozen
     /// column.
@@ -33,8 +34,10 @@ protected:
 
 private:
     void UpdateFrozenColumn();
+    void CreateFrozenView();
     /// Scrolls left until the cell lies to the right of the frozen column.
     void KeepClearOfFrozenColumn(const QModelIndex& index);
 
+    bool m_frozenWanted = false;
     QTableView* m_frozen = nullptr;
 };
