@@ -78,27 +78,12 @@ std::string LowerAscii(std::string_view text)
     return lower;
 }
 
-/// A number that must not be below 0 (-0 is not below 0).
-double ParseNonNegative(std::string_view text, std::string_view what)
-{
-    const double value = ParsePlanNumber(text, what);
-    if (value < 0)
-        Refuse(what, text, "is negative");
-    return value;
-}
-
-/// A refusal of the form's loan check, named by the option and its text: "--loan '0': 贷款额必须大于0".
+/// A refusal of the form's checks, named by the option and its text: "--loan '0': 贷款额必须大于0".
 void RefuseLoanValue(ELoanRefusal refusal, std::string_view option, std::string_view text)
 {
     if (refusal != ELoanRefusal::None)
         throw CUsageError(Joined({option, " ", Quoted(text), ": ", LoanRefusalText(refusal)}));
 }
-
-// The form checks the loan, the term and the base rate together; each option is checked alone,
-// the other two values being ones that pass (a loan of 1, 1 month, 0 %).
-constexpr double kPassingLoan = 1.0;
-constexpr std::int64_t kPassingTerm = 1;
-constexpr double kPassingRate = 0.0;
 
 std::int32_t ParseMode(std::string_view text, std::string_view what)
 {
@@ -166,7 +151,8 @@ CPlanBooking ParsePrepayBooking(std::string_view text, std::string_view option)
     CPlanBooking booking;
     booking.kind = CPlanBooking::EKind::Prepayment;
     booking.date = ParsePlanDate(fields[0], what + " date");
-    booking.amount = ParseNonNegative(fields[1], what + " amount");
+    booking.amount = ParsePlanNumber(fields[1], what + " amount");
+    RefuseLoanValue(CheckPrepaymentAmount(booking.amount), what + " amount", fields[1]);
     booking.mode = ParseMode(fields[2], what + " mode");
     std::size_t next = 3;
     if (next < fields.size() && fields[next] != "auto") {
@@ -198,7 +184,8 @@ CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view opti
     CPlanBooking booking;
     booking.kind = CPlanBooking::EKind::RateChange;
     booking.date = ParsePlanDate(fields[0], what + " date");
-    booking.amount = ParseNonNegative(fields[1], what + " rate");
+    booking.amount = ParsePlanNumber(fields[1], what + " rate");
+    RefuseLoanValue(CheckRate(booking.amount), what + " rate", fields[1]);
     return booking;
 }
 
@@ -232,7 +219,7 @@ double ParsePlanLoan(std::string_view text)
 double ParsePlanLoan(std::string_view text, std::string_view option)
 {
     const double loan = ParsePlanNumber(text, option);
-    RefuseLoanValue(CheckLoan(loan, kPassingTerm, kPassingRate), option, text);
+    RefuseLoanValue(CheckLoanAmount(loan), option, text);
     return loan;
 }
 
@@ -244,7 +231,7 @@ double ParsePlanRate(std::string_view text)
 double ParsePlanRate(std::string_view text, std::string_view option)
 {
     const double rate = ParsePlanNumber(text, option);
-    RefuseLoanValue(CheckLoan(kPassingLoan, kPassingTerm, rate), option, text);
+    RefuseLoanValue(CheckRate(rate), option, text);
     return rate;
 }
 
@@ -256,7 +243,7 @@ std::int32_t ParsePlanTerm(std::string_view text)
 std::int32_t ParsePlanTerm(std::string_view text, std::string_view option)
 {
     const std::int32_t term = ParsePlanInteger(text, option);
-    RefuseLoanValue(CheckLoan(kPassingLoan, term, kPassingRate), option, text);
+    RefuseLoanValue(CheckTerm(term), option, text);
     return term;
 }
 

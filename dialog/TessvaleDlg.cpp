@@ -384,6 +384,14 @@ void CTessvaleDlg::OnOK()
     Control<QPushButton>(button)->click();
 }
 
+bool CTessvaleDlg::RefuseIf(ELoanRefusal refusal, int editId)
+{
+    if (refusal == ELoanRefusal::None)
+        return false;
+    RefuseEntry(editId, LoanRefusalText(refusal));
+    return true;
+}
+
 void CTessvaleDlg::RefuseEntry(int editId, const char* message)
 {
     ShowMessageBox(this, QString::fromUtf8(message), MessageIcon::Exclamation);
@@ -454,10 +462,8 @@ void CTessvaleDlg::OnSubmitPrepayment()
     // Nothing is booked (or confirmed) after a field could not be read.
     if (!UpdateData(true))
         return;
-    if (m_prepayAmount < 0.0) {
-        RefuseEntry(IDC_PREPAY_AMOUNT, "提前还款额不能为负数");
+    if (RefuseIf(CheckPrepaymentAmount(m_prepayAmount), IDC_PREPAY_AMOUNT))
         return;
-    }
     // A prepayment without a handling would be paid but listed nowhere.
     if (m_prepayAmount > 0.0 && m_prepayMode < 0) {
         ShowMessageBox(this, QStringLiteral("请选择处理方式"), MessageIcon::Exclamation);
@@ -539,10 +545,8 @@ void CTessvaleDlg::OnSubmitRateChange()
 {
     if (!UpdateData(true))
         return;
-    if (m_newRate < 0.0) {
-        RefuseEntry(IDC_NEW_RATE, "贷款利率不能为负数");
+    if (RefuseIf(CheckRate(m_newRate), IDC_NEW_RATE))
         return;
-    }
     const int slot = SlotOfDate(m_rateChangeDate, m_firstPayDate);
     m_plan.BookRateChange(slot, m_termMonths, m_newRate);
     m_document.SetBookingsChanged();
@@ -999,6 +1003,7 @@ const char* CTessvaleDlg::RefusalOf(const CPartFields& fields, int& editId)
     case ELoanRefusal::RateNegative:
         editId = IDC_ANNUAL_RATE;
         break;
+    case ELoanRefusal::PrepaymentNegative:  // not a check of the loan
     case ELoanRefusal::None:
         return nullptr;
     }
@@ -1009,13 +1014,12 @@ const char* CTessvaleDlg::SaveRefusalOf(const CPartFields& fields, int& editId)
 {
     if (const char* refusal = RefusalOf(fields, editId))
         return refusal;
-    if (fields.prepayAmount < 0.0) {
-        editId = IDC_PREPAY_AMOUNT;
-        return "提前还款额不能为负数";
-    }
-    if (fields.newRate < 0.0) {
-        editId = IDC_NEW_RATE;
-        return "贷款利率不能为负数";
+    for (const auto& [refusal, edit] : {std::pair{CheckPrepaymentAmount(fields.prepayAmount), IDC_PREPAY_AMOUNT},
+                                        std::pair{CheckRate(fields.newRate), IDC_NEW_RATE}}) {
+        if (refusal != ELoanRefusal::None) {
+            editId = edit;
+            return LoanRefusalText(refusal);
+        }
     }
     return nullptr;
 }
@@ -1106,14 +1110,8 @@ void CTessvaleDlg::PricePart(EPricingKind kind)
     // The rule is priced for the first payment date and the term the form holds.
     if (!UpdateData(true))
         return;
-    if (m_termMonths < 1) {
-        RefuseEntry(IDC_TERM_MONTHS, "还款期至少为1个月");
+    if (RefuseIf(CheckTerm(m_termMonths), IDC_TERM_MONTHS))
         return;
-    }
-    if (m_termMonths > MAX_PAYMENTS) {
-        RefuseEntry(IDC_TERM_MONTHS, "还款期不能超过360个月");
-        return;
-    }
     CPricingRule shown = m_pricing;
     if (shown.kind != kind) {
         shown = CPricingRule();

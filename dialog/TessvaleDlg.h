@@ -13,6 +13,7 @@
 #include "FormDialog.h"
 #include "CombinedPlan.h"
 #include "InfoSheet.h"
+#include "LoanChecks.h"
 #include "PlanDocument.h"
 #include "PlanTable.h"
 #include "RatePricing.h"
@@ -208,6 +209,8 @@ private:
     void ShowSlotMessage(const CTime& date, int slot);
     /// Tells the user why a value is refused, then puts the focus on its edit with the text selected.
     void RefuseEntry(int editId, const char* message);
+    /// RefuseEntry with the refusal's message, when there is a refusal; true then.
+    bool RefuseIf(ELoanRefusal refusal, int editId);
 
     CPlanTable m_plan;
     QWidget* m_lastTabStop = nullptr;

@@ -3,17 +3,36 @@
 
 #include "PlanTable.h"
 
-ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annualRate)
+ELoanRefusal CheckLoanAmount(double loanAmount)
 {
     // NaN is no amount above 0.
-    if (!(loanAmount > 0.0))
-        return ELoanRefusal::LoanNotPositive;
+    return loanAmount > 0.0 ? ELoanRefusal::None : ELoanRefusal::LoanNotPositive;
+}
+
+ELoanRefusal CheckTerm(std::int64_t termMonths)
+{
     if (termMonths < 1)
         return ELoanRefusal::TermTooShort;
     if (termMonths > MAX_PAYMENTS)
         return ELoanRefusal::TermTooLong;
-    if (annualRate < 0.0)
-        return ELoanRefusal::RateNegative;
+    return ELoanRefusal::None;
+}
+
+ELoanRefusal CheckRate(double annualRate)
+{
+    return annualRate < 0.0 ? ELoanRefusal::RateNegative : ELoanRefusal::None;
+}
+
+ELoanRefusal CheckPrepaymentAmount(double amount)
+{
+    return amount < 0.0 ? ELoanRefusal::PrepaymentNegative : ELoanRefusal::None;
+}
+
+ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annualRate)
+{
+    for (const ELoanRefusal refusal : {CheckLoanAmount(loanAmount), CheckTerm(termMonths), CheckRate(annualRate)})
+        if (refusal != ELoanRefusal::None)
+            return refusal;
     return ELoanRefusal::None;
 }
 
@@ -28,6 +47,8 @@ const char* LoanRefusalText(ELoanRefusal refusal)
         return "还款期不能超过360个月";
     case ELoanRefusal::RateNegative:
         return "贷款利率不能为负数";
+    case ELoanRefusal::PrepaymentNegative:
+        return "提前还款额不能为负数";
     case ELoanRefusal::None:
         break;
     }

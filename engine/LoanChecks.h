@@ -1,16 +1,28 @@
-// The values that make no loan: which one a form or a command line is refused for, and its message.
+// The values that make no loan or no booking: which one a form, a command line or a 方案 file is
+// refused for, and its message.
 #pragma once
 
 #include <cstdint>
 
-/// What is wrong with a loan's amount, term and base rate, in the order they are checked.
+/// What is wrong with a loan's amount, term and base rate (in the order they are checked), or with
+/// the amount of a prepayment.
 enum class ELoanRefusal {
     None,
-    LoanNotPositive,  ///< "贷款额必须大于0"
-    TermTooShort,     ///< "还款期至少为1个月"
-    TermTooLong,      ///< "还款期不能超过360个月"
-    RateNegative,     ///< "贷款利率不能为负数"
+    LoanNotPositive,     ///< "贷款额必须大于0"
+    TermTooShort,        ///< "还款期至少为1个月"
+    TermTooLong,         ///< "还款期不能超过360个月"
+    RateNegative,        ///< "贷款利率不能为负数"
+    PrepaymentNegative,  ///< "提前还款额不能为负数"
 };
+
+/// A loan amount alone: above 0 (NaN is not).
+ELoanRefusal CheckLoanAmount(double loanAmount);
+/// A term in months alone: from 1 to 360.
+ELoanRefusal CheckTerm(std::int64_t termMonths);
+/// A rate in percent alone, a base rate or the new rate of a rate change: not below 0.
+ELoanRefusal CheckRate(double annualRate);
+/// The amount of a prepayment: not below 0 (0 books nothing but is allowed).
+ELoanRefusal CheckPrepaymentAmount(double amount);
 
 /// The first refusal of a loan amount, a term in months and a base rate in percent, or None.
 ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annualRate);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LoanChecks.h"
 #include "PaymentCalendar.h"
 
 namespace {
@@ -213,6 +214,12 @@ public:
         return false;
     }
 
+    /// A value the form refuses is refused with the form's message: "商业贷款.贷款额必须大于0".
+    bool Check(const CField& field, ELoanRefusal refusal)
+    {
+        return refusal == ELoanRefusal::None || Fail(field, std::string(".") + LoanRefusalText(refusal));
+    }
+
     /// The member named by the last part of the field's path, or nullptr after a fault.
     const Json* Find(const Json& object, const CField& field, std::string_view key)
     {
@@ -328,22 +335,20 @@ public:
         bool flag = false;
         if (!Number(object, "loan_amount", field.Member("贷款额", "loan_amount"), f.loanAmount))
             return false;
-        if (!(f.loanAmount > 0))
-            return Fail(field, ".贷款额必须大于0");
+        if (!Check(field, CheckLoanAmount(f.loanAmount)))
+            return false;
         if (!Integer(object, "term_months", field.Member("还款期", "term_months"), f.termMonths))
             return false;
-        if (f.termMonths < 1)
-            return Fail(field, ".还款期至少为1个月");
-        if (f.termMonths > MAX_PAYMENTS)
-            return Fail(field, ".还款期不能超过360个月");
+        if (!Check(field, CheckTerm(f.termMonths)))
+            return false;
         if (!Number(object, "annual_rate", field.Member("贷款利率", "annual_rate"), f.annualRate))
             return false;
-        if (f.annualRate < 0)
-            return Fail(field, ".贷款利率不能为负数");
+        if (!Check(field, CheckRate(f.annualRate)))
+            return false;
         if (!Number(object, "prepay_amount", field.Member("提前还款额", "prepay_amount"), f.prepayAmount))
             return false;
-        if (f.prepayAmount < 0)
-            return Fail(field, ".提前还款额不能为负数");
+        if (!Check(field, CheckPrepaymentAmount(f.prepayAmount)))
+            return false;
         if (!Date(object, "prepay_date", field.Member("提前还款日期", "prepay_date"), f.prepayDate))
             return false;
         if (!Handling(object, "prepay_handling", field.Member("处理方式", "prepay_handling"), f.prepayMode))

@@ -38,4 +38,16 @@ TEST(LoanChecks, FirstRefusalInTheFormsOrder)
     }
 }
 
+TEST(LoanChecks, BookingsAreRefusedBelowZeroOnly)
+{
+    // A prepayment of 0 books nothing but is allowed; -0 is not below 0. A new rate follows the
+    // base rate's rule.
+    EXPECT_EQ(CheckPrepaymentAmount(0.0), ELoanRefusal::None);
+    EXPECT_EQ(CheckPrepaymentAmount(-0.0), ELoanRefusal::None);
+    EXPECT_EQ(CheckPrepaymentAmount(-0.01), ELoanRefusal::PrepaymentNegative);
+    EXPECT_STREQ(LoanRefusalText(ELoanRefusal::PrepaymentNegative), "提前还款额不能为负数");
+    EXPECT_EQ(CheckRate(0.0), ELoanRefusal::None);
+    EXPECT_EQ(CheckRate(-1e-9), ELoanRefusal::RateNegative);
+}
+
 }  // namespace

@@ -895,9 +895,9 @@ TEST(TessvalePlanProcess, RefusesValuesThatMakeNoLoanInTheFormsOrder)
         {"then the rate", PlanArgs("120", "12", "-6", "principal", "2010-05-20"),
          "tessvale-plan: --rate '-6': 贷款利率不能为负数\n"},
         {"a prepayment", PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:-1:none"}),
-         "tessvale-plan: --prepay '2010-06-20:-1:none' amount: '-1' is negative\n"},
+         "tessvale-plan: --prepay '2010-06-20:-1:none' amount '-1': 提前还款额不能为负数\n"},
         {"a rate change", PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--rate-change=2010-06-20:-1e-9"}),
-         "tessvale-plan: --rate-change '2010-06-20:-1e-9' rate: '-1e-9' is negative\n"},
+         "tessvale-plan: --rate-change '2010-06-20:-1e-9' rate '-1e-9': 贷款利率不能为负数\n"},
     };
     for (const auto& c : cases) {
         const CProcessResult run = RunPlanProcess(c.args);
@@ -1209,11 +1209,11 @@ TEST(TessvalePlanCombined, RefusedFundValuesNameThePart)
         {"negative rate", FundArgs("60", "12", "-0.5"), "tessvale-plan: --fund-rate '-0.5': 贷款利率不能为负数\n"},
         {"checked in the form's order", FundArgs("-1", "0", "-1"), "tessvale-plan: --fund-loan '-1': 贷款额必须大于0\n"},
         {"negative prepayment", FundArgs("60", "12", "3", {"--fund-prepay", "2010-06-20:-1:reduce"}),
-         "tessvale-plan: --fund-prepay '2010-06-20:-1:reduce' amount: '-1' is negative\n"},
+         "tessvale-plan: --fund-prepay '2010-06-20:-1:reduce' amount '-1': 提前还款额不能为负数\n"},
         {"unknown mode", FundArgs("60", "12", "3", {"--fund-prepay", "2010-06-20:5:sooner"}),
          "tessvale-plan: --fund-prepay '2010-06-20:5:sooner' mode: 'sooner' is not a handling (shorten, reduce or none)\n"},
         {"negative rate change", FundArgs("60", "12", "3", {"--fund-rate-change", "2010-06-20:-1"}),
-         "tessvale-plan: --fund-rate-change '2010-06-20:-1' rate: '-1' is negative\n"},
+         "tessvale-plan: --fund-rate-change '2010-06-20:-1' rate '-1': 贷款利率不能为负数\n"},
         {"without its term", {"--fund-loan", "60", "--fund-rate", "3"}, "tessvale-plan: the 公积金 part needs --fund-months\n"},
         {"without its rate", {"--fund-loan", "60", "--fund-months", "12"}, "tessvale-plan: the 公积金 part needs --fund-rate (or --fund-repricing)\n"},
         {"a booking without the part", {"--fund-prepay", "2010-06-20:5:reduce"},
