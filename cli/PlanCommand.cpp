@@ -132,8 +132,9 @@ Formats:
   --save-scenario FILE
       Saves the plan that the command line describes (the bookings as the calculation
       leaves them, as the window saves them; both parts of a 组合贷款; a priced base rate
-      as computed) to FILE, replacing it only once the new file is written whole, then
-      prints as usual. A failed save is bad input.
+      as computed; a pricing rule given here as the part's rule, else the file's) to FILE,
+      replacing it only once the new file is written whole, then prints as usual. A failed
+      save is bad input.
 
 Every payment of the plan is listed, also the months added by negative MONTHS; the
 prepayments and rates cover every month of the asked term and of the plan. A payment day

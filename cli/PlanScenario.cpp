@@ -97,6 +97,10 @@ CScenario ScenarioOfPlan(const CPlanRequest& request, const CPlanResult& plan, c
     f.termMonths = request.termMonths;
     f.annualRate = BaseRateOf(request.annualRate, plan);
     scenario.commercial.bookings = plan.table;
+    // A rule given on the command line becomes the part's, as pricing in the window makes it;
+    // without one the file's rule stays.
+    if (request.pricing.kind != EPricingKind::None)
+        scenario.commercial.pricing = request.pricing;
 
     if (fundPlan == nullptr || !request.fund)
         return scenario;
@@ -108,6 +112,8 @@ CScenario ScenarioOfPlan(const CPlanRequest& request, const CPlanResult& plan, c
     fund.termMonths = request.fund->termMonths;
     fund.annualRate = BaseRateOf(request.fund->annualRate, *fundPlan);
     scenario.fund.bookings = fundPlan->table;
+    if (request.fund->pricing.kind != EPricingKind::None)
+        scenario.fund.pricing = request.fund->pricing;
     return scenario;
 }
 

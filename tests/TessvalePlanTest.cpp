@@ -1928,6 +1928,20 @@ TEST_F(TessvalePlanScenario, APricedBaseRateIsSavedAsCalculated)
     original.erase("pricing");
     original["fund"].erase("pricing");
     EXPECT_EQ(reopened, original);
+
+    // The rules themselves are kept with their parts, as the window keeps them.
+    CScenario scenario;
+    std::string fault;
+    ASSERT_TRUE(ReadScenario(ReadFile(saved), scenario, fault)) << fault;
+    EXPECT_EQ(scenario.commercial.pricing.kind, EPricingKind::Lpr);
+    EXPECT_EQ(scenario.commercial.pricing.spreadBp, -30);
+    EXPECT_TRUE(scenario.commercial.pricing.priceBaseRate);
+    EXPECT_EQ(scenario.fund.pricing.kind, EPricingKind::Fund);
+
+    // Saved again without pricing options, the file's rules stay.
+    const std::string again = Path("again.tessvale");
+    ASSERT_EQ(RunPlanProcess({"--scenario", saved, "--save-scenario", again}).status, 0);
+    EXPECT_EQ(ReadFile(again), ReadFile(saved));
 }
 
 TEST(TessvalePlanScenarioHelp, DescribesBothOptions)
