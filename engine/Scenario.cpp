@@ -184,22 +184,47 @@ void AppendPart(std::string& out, const char* key, const CScenarioPart& part)
 /// Where a value sits: its name for people ("商业贷款.贷款额") and its key path in the file
 /// ("commercial.loan_amount").
 struct CField {
-    std::string name;
-    std::string path;
+    // A field's Chinese name ("商业贷款.提前还款第2项.金额") and JSON path ("commercial.prepayments[1]
+    // .amount") are built only for a fault: the parent is a field of the enclosing scope.
+    const CField* parent = nullptr;
+    std::string_view memberName;
+    std::string_view key;
+    std::size_t index = 0;
+    bool element = false;
 
-    CField Member(std::string_view memberName, std::string_view key) const
+    CField Member(std::string_view name, std::string_view jsonKey) const
     {
         CField member;
-        member.name = name.empty() ? std::string(memberName) : name + "." + std::string(memberName);
-        member.path = path.empty() ? std::string(key) : path + "." + std::string(key);
+        member.parent = this;
+        member.memberName = name;
+        member.key = jsonKey;
         return member;
     }
-    CField Element(std::size_t index) const
+    CField Element(std::size_t at) const
     {
-        CField element;
-        element.name = name + "第" + std::to_string(index + 1) + "项";
-        element.path = path + "[" + std::to_string(index) + "]";
-        return element;
+        CField item;
+        item.parent = this;
+        item.index = at;
+        item.element = true;
+        return item;
+    }
+    std::string Name() const
+    {
+        std::string name = parent ? parent->Name() : std::string();
+        if (element)
+            return name + "第" + std::to_string(index + 1) + "项";
+        if (memberName.empty())
+            return name;
+        return name.empty() ? std::string(memberName) : name + "." + std::string(memberName);
+    }
+    std::string Path() const
+    {
+        std::string path = parent ? parent->Path() : std::string();
+        if (element)
+            return path + "[" + std::to_string(index) + "]";
+        if (key.empty())
+            return path;
+        return path.empty() ? std::string(key) : path + "." + std::string(key);
     }
 };
 
@@ -210,7 +235,7 @@ public:
 
     bool Fail(const CField& field, std::string_view problem)
     {
-        fault = field.name + std::string(problem);
+        fault = field.Name() + std::string(problem);
         return false;
     }
 
@@ -225,7 +250,7 @@ public:
     {
         const auto it = object.find(key);
         if (it == object.end()) {
-            fault = "缺少" + field.name + "（" + field.path + "）";
+            fault = "缺少" + field.Name() + "（" + field.Path() + "）";
             return nullptr;
         }
         return &*it;
