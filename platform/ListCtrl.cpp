@@ -129,11 +129,23 @@ void CListCtrl::SetExtendedStyle(unsigned style)
 void CListCtrl::WidenColumnsToContents()
 {
     // A column keeps the width it was given unless its title or a cell needs more: no text is cut.
+    if (!isVisible()) {
+        m_widenWhenShown = true;
+        return;
+    }
+    m_widenWhenShown = false;
     for (int c = 0; c < GetColumnCount(); ++c) {
         const int needed = std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
         if (needed > columnWidth(c))
             setColumnWidth(c, needed);
     }
+}
+
+void CListCtrl::showEvent(QShowEvent* event)
+{
+    CFrozenColumnView::showEvent(event);
+    if (m_widenWhenShown)
+        WidenColumnsToContents();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,7 +44,8 @@ public:
     unsigned GetExtendedStyle() const { return m_extendedStyle; }
     void SetExtendedStyle(unsigned style);
 
-    /// Widens every column whose title or cells need more than its width; none is narrowed.
+    /// Widens every column whose title or cells need more than its width; none is narrowed. A
+    /// hidden list does so when it is next shown: its text is not measured before it is seen.
     void WidenColumnsToContents();
 
     // What the list gives away: its rows copied, exported as CSV and printed.
@@ -87,6 +88,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     /// Where a menu opened from the keyboard appears: at the current row.
@@ -97,6 +99,7 @@ private:
     CListModel m_model;
     unsigned m_extendedStyle = 0;
     bool m_redraw = true;
+    bool m_widenWhenShown = false;
     CLeadColumn m_leadColumn;
     std::function<QStringList()> m_printHeading;
     QString m_documentName;
