@@ -7,5 +7,7 @@ if(TARGET Tessvale)
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-${check}
               ${CMAKE_BINARY_DIR} ${TESSVALE_APP_ID} ${PROJECT_VERSION})
   endforeach()
-  set_tests_properties(check_install check_package PROPERTIES LABELS packaging TIMEOUT 120)
+  # Both install the same build directory (each writes its install_manifest.txt): one at a time.
+  set_tests_properties(check_install check_package PROPERTIES LABELS packaging TIMEOUT 120
+                       RESOURCE_LOCK build_install)
 endif()
