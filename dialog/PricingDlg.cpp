@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
-#include <tuple>
 
 #include "DateTimeCtrl.h"
 #include "DialogUnits.h"
@@ -54,16 +53,6 @@ bool ReadSpread(const QString& typed, int& spreadBp)
 QString PercentText(long long basisPoints)
 {
     return QString::fromStdString(BasisPointsPercentText(basisPoints));
-}
-
-bool SameDate(const CLocalDate& a, const CLocalDate& b)
-{
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-bool Before(const CLocalDate& a, const CLocalDate& b)
-{
-    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
 QPushButton* SideButton(const QString& text, const char* name, QWidget* parent)
@@ -324,9 +313,9 @@ void CPricingDlg::OnAddSpreadChange()
     const QDate date = m_changeDate->date();
     change.date = {date.year(), date.month(), date.day()};
     // One change per date, kept in date order.
-    std::erase_if(m_spreadChanges, [&](const CSpreadChange& kept) { return SameDate(kept.date, change.date); });
+    std::erase_if(m_spreadChanges, [&](const CSpreadChange& kept) { return kept.date == change.date; });
     const auto at = std::find_if(m_spreadChanges.begin(), m_spreadChanges.end(),
-                                 [&](const CSpreadChange& kept) { return Before(change.date, kept.date); });
+                                 [&](const CSpreadChange& kept) { return change.date < kept.date; });
     m_spreadChanges.insert(at, change);
     FillSpreadChanges();
     UpdatePreview();

@@ -66,11 +66,6 @@ void StoreAddedValues(CRateTablesDlg::ETable table, const CRateTable& values)
     settings.setValue(QString::fromLatin1(kTableKeys[table]), kept);
 }
 
-bool SameDate(const CLocalDate& a, const CLocalDate& b)
-{
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
 const char* RateTextFault(ERateText result)
 {
     switch (result) {
@@ -125,7 +120,7 @@ void CRateTablesDlg::KeepAddedValue(ETable table, const CPublishedRate& value)
 void CRateTablesDlg::ForgetAddedValue(ETable table, const CLocalDate& published)
 {
     CRateTable values = AddedValues(table);
-    std::erase_if(values, [&](const CPublishedRate& value) { return SameDate(value.published, published); });
+    std::erase_if(values, [&](const CPublishedRate& value) { return value.published == published; });
     StoreAddedValues(table, values);
 }
 
@@ -229,7 +224,7 @@ void CRateTablesDlg::FillList()
     m_rowAdded.clear();
     for (const CPublishedRate& value : *each[table]) {
         const bool isAdded = std::any_of(added.begin(), added.end(), [&](const CPublishedRate& entry) {
-            return SameDate(entry.published, value.published);
+            return entry.published == value.published;
         });
         const int row = m_list->InsertItem(m_list->GetItemCount(), DateText(value.published));
         m_list->SetItemText(row, 1, QString::fromStdString(BasisPointsPercentText(value.basisPoints)));

@@ -9,26 +9,6 @@
 
 namespace {
 
-CLocalDate Ymd(int year, int month, int day)
-{
-    CLocalDate date;
-    date.year = year;
-    date.month = month;
-    date.day = day;
-    return date;
-}
-
-/// A number that orders dates as the calendar does.
-long long DateKey(const CLocalDate& date)
-{
-    return (static_cast<long long>(date.year) * 100 + date.month) * 100 + date.day;
-}
-
-bool IsBefore(const CLocalDate& a, const CLocalDate& b)
-{
-    return DateKey(a) < DateKey(b);
-}
-
 bool IsCalendarDate(const CLocalDate& date)
 {
     return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
@@ -42,10 +22,10 @@ struct CFundRow {
 };
 
 const CFundRow kFundRates[] = {
-    {Ymd(2015, 8, 26), 275, 325},
-    {Ymd(2022, 10, 1), 260, 310},
-    {Ymd(2024, 5, 18), 235, 285},
-    {Ymd(2025, 5, 8), 210, 260},
+    {CLocalDate{2015, 8, 26}, 275, 325},
+    {CLocalDate{2022, 10, 1}, 260, 310},
+    {CLocalDate{2024, 5, 18}, 235, 285},
+    {CLocalDate{2025, 5, 8}, 210, 260},
 };
 
 /// One day on which the pricing may change: a repricing day or a change of 加点.
@@ -67,8 +47,8 @@ std::vector<CLocalDate> RepricingDaysAfter(const CLocalDate& start, int repricin
         const int month = index % 12 + 1;
         if (((month - repricingMonth) % cycleMonths + cycleMonths) % cycleMonths != 0)
             continue;
-        const CLocalDate day = Ymd(year, month, std::min(repricingDay, DaysInMonth(year, month)));
-        if (IsBefore(start, day))
+        const CLocalDate day = CLocalDate{year, month, std::min(repricingDay, DaysInMonth(year, month))};
+        if (start < day)
             days.push_back(day);
     }
     return days;
@@ -124,10 +104,10 @@ std::string RepricingText(int month, int day, int cycleMonths)
 CRateTable BuiltInLprTable()
 {
     return {
-        {Ymd(2019, 8, 20), 485}, {Ymd(2019, 11, 20), 480}, {Ymd(2020, 2, 20), 475},
-        {Ymd(2020, 4, 20), 465}, {Ymd(2022, 1, 20), 460},  {Ymd(2022, 5, 20), 445},
-        {Ymd(2022, 8, 22), 430}, {Ymd(2023, 6, 20), 420},  {Ymd(2024, 2, 20), 395},
-        {Ymd(2024, 7, 22), 385}, {Ymd(2024, 10, 21), 360}, {Ymd(2025, 5, 20), 350},
+        {CLocalDate{2019, 8, 20}, 485}, {CLocalDate{2019, 11, 20}, 480}, {CLocalDate{2020, 2, 20}, 475},
+        {CLocalDate{2020, 4, 20}, 465}, {CLocalDate{2022, 1, 20}, 460},  {CLocalDate{2022, 5, 20}, 445},
+        {CLocalDate{2022, 8, 22}, 430}, {CLocalDate{2023, 6, 20}, 420},  {CLocalDate{2024, 2, 20}, 395},
+        {CLocalDate{2024, 7, 22}, 385}, {CLocalDate{2024, 10, 21}, 360}, {CLocalDate{2025, 5, 20}, 350},
     };
 }
 
@@ -155,9 +135,9 @@ CRateTables BuiltInRateTables()
 void AddPublishedRate(CRateTable& table, const CPublishedRate& value)
 {
     const auto at = std::find_if(table.begin(), table.end(), [&](const CPublishedRate& entry) {
-        return !IsBefore(entry.published, value.published);
+        return !(entry.published < value.published);
     });
-    if (at != table.end() && DateKey(at->published) == DateKey(value.published))
+    if (at != table.end() && at->published == value.published)
         *at = value;
     else
         table.insert(at, value);
@@ -172,16 +152,12 @@ const CRateTable& PricingTableOf(const CRateTables& tables, EPricingKind kind, i
 
 std::optional<int> RateInForceBefore(const CRateTable& table, const CLocalDate& day)
 {
-    std::optional<int> inForce;
-    long long newest = LLONG_MIN;
+    const CPublishedRate* newest = nullptr;
     for (const CPublishedRate& entry : table) {
-        const long long published = DateKey(entry.published);
-        if (published < DateKey(day) && published >= newest) {
-            newest = published;
-            inForce = entry.basisPoints;
-        }
+        if (entry.published < day && (newest == nullptr || entry.published >= newest->published))
+            newest = &entry;
     }
-    return inForce;
+    return newest ? std::optional<int>(newest->basisPoints) : std::nullopt;
 }
 
 ERateText ParseRateBasisPoints(std::string_view text, int& basisPoints)
@@ -251,7 +227,7 @@ CLocalDate LoanStartDate(const CLocalDate& firstPayDate)
         month = 12;
         --year;
     }
-    return Ymd(year, month, std::min(firstPayDate.day, DaysInMonth(year, month)));
+    return CLocalDate{year, month, std::min(firstPayDate.day, DaysInMonth(year, month))};
 }
 
 CPricingRule EffectivePricingRule(const CPricingRule& rule)
@@ -297,8 +273,8 @@ CPricedRates PriceRates(const CPricingRule& givenRule, const CRateTable& table,
     for (const CSpreadChange& change : rule.spreadChanges)
         events.push_back({change.date, true, change.spreadBp});
     std::stable_sort(events.begin(), events.end(), [](const CPricingEvent& a, const CPricingEvent& b) {
-        if (DateKey(a.date) != DateKey(b.date))
-            return DateKey(a.date) < DateKey(b.date);
+        if (a.date != b.date)
+            return a.date < b.date;
         return a.spreadChange && !b.spreadChange;
     });
 
@@ -316,7 +292,7 @@ CPricedRates PriceRates(const CPricingRule& givenRule, const CRateTable& table,
             spreadBp = event.spreadBp;
         else
             fixed = RateInForceBefore(table, event.date);
-        if (IsBefore(event.date, firstPayDate)) {
+        if (event.date < firstPayDate) {
             baseFixed = fixed;
             baseSpread = spreadBp;
             if (!event.spreadChange)

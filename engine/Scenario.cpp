@@ -276,6 +276,24 @@ public:
         return true;
     }
 
+    /// Hands each entry of the list `key` to `read` with its field; every entry must be an object.
+    template <typename ReadEntry>
+    bool Entries(const Json& object, std::string_view key, const CField& field, ReadEntry read)
+    {
+        const Json* list = nullptr;
+        if (!Array(object, key, field, list))
+            return false;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& entry = (*list)[i];
+            const CField at = field.Element(i);
+            if (!entry.is_object())
+                return Fail(at, "必须是一组字段（JSON 对象）");
+            if (!read(entry, at))
+                return false;
+        }
+        return true;
+    }
+
     bool Number(const Json& object, std::string_view key, const CField& field, double& value)
     {
         const Json* member = Find(object, field, key);
@@ -472,14 +490,7 @@ private:
 
     bool Prepayments(const Json& object, const CField& field, CPlanTable& table)
     {
-        const Json* list = nullptr;
-        if (!Array(object, "prepayments", field, list))
-            return false;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const Json& entry = (*list)[i];
-            const CField at = field.Element(i);
-            if (!entry.is_object())
-                return Fail(at, "必须是一组字段（JSON 对象）");
+        return Entries(object, "prepayments", field, [&](const Json& entry, const CField& at) {
             int slot = 0;
             double amount = 0.0;
             std::int32_t mode = 0;
@@ -500,20 +511,13 @@ private:
             table.m_prepayModeAt[slot] = mode;
             table.m_reduceMonthsAt[slot] = months;
             table.m_autoAdjustAt[slot] = autoAdjust ? 1 : 0;
-        }
-        return true;
+            return true;
+        });
     }
 
     bool RateChanges(const Json& object, const CField& field, CPlanTable& table)
     {
-        const Json* list = nullptr;
-        if (!Array(object, "rate_changes", field, list))
-            return false;
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const Json& entry = (*list)[i];
-            const CField at = field.Element(i);
-            if (!entry.is_object())
-                return Fail(at, "必须是一组字段（JSON 对象）");
+        return Entries(object, "rate_changes", field, [&](const Json& entry, const CField& at) {
             int first = 0;
             int last = 0;
             double rate = 0.0;
@@ -525,8 +529,8 @@ private:
                 return Fail(at, ".利率不能为负数");
             // A booking over a term that ends just after the last slot writes exactly this run.
             table.BookRateChange(first, last + 1, rate);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool Pricing(const Json& parent, const CField& field, CPricingRule& rule)
@@ -566,24 +570,19 @@ private:
             return false;
         if (rule.repricingCycleMonths != 12 && rule.repricingCycleMonths != 6 && rule.repricingCycleMonths != 3)
             return Fail(cycleField, "必须是12、6或3个月");
-        const CField changesField = field.Member("加点调整", "spread_changes");
-        const Json* changes = nullptr;
-        if (!Array(*object, "spread_changes", changesField, changes))
-            return false;
         rule.spreadChanges.clear();
-        for (std::size_t i = 0; i < changes->size(); ++i) {
-            const Json& entry = (*changes)[i];
-            const CField at = changesField.Element(i);
-            if (!entry.is_object())
-                return Fail(at, "必须是一组字段（JSON 对象）");
+        auto readChange = [&](const Json& entry, const CField& at) {
             CSpreadChange change;
             if (!Date(entry, "date", at.Member("日期", "date"), change.date) ||
                 !Spread(entry, at.Member("加点", "spread_bp"), change.spreadBp))
                 return false;
-            if (!rule.spreadChanges.empty() && Before(change.date, rule.spreadChanges.back().date))
+            if (!rule.spreadChanges.empty() && change.date < rule.spreadChanges.back().date)
                 return Fail(at, "的日期早于前一项：加点调整须按日期先后排列");
             rule.spreadChanges.push_back(change);
-        }
+            return true;
+        };
+        if (!Entries(*object, "spread_changes", field.Member("加点调整", "spread_changes"), readChange))
+            return false;
         bool priceBaseRate = false;
         if (!Bool(*object, "price_base_rate", field.Member("以LPR确定首期利率", "price_base_rate"), priceBaseRate))
             return false;
@@ -603,14 +602,6 @@ private:
         return true;
     }
 
-    static bool Before(const CLocalDate& a, const CLocalDate& b)
-    {
-        if (a.year != b.year)
-            return a.year < b.year;
-        if (a.month != b.month)
-            return a.month < b.month;
-        return a.day < b.day;
-    }
 };
 
 }  // namespace

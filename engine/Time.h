@@ -1,6 +1,7 @@
 // CTime: a point in time as signed 64-bit seconds since 1970-01-01 00:00 UTC, read in local time.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 /// Local calendar fields of a point in time; all three are 0 when the time cannot be broken down.
@@ -8,6 +9,9 @@ struct CLocalDate {
     int year = 0;
     int month = 0;  ///< 1 to 12
     int day = 0;    ///< 1 to 31
+
+    /// Dates compare as the calendar orders them: by year, then month, then day.
+    friend constexpr auto operator<=>(const CLocalDate&, const CLocalDate&) = default;
 };
 
 class CTime {

@@ -488,6 +488,9 @@ QLabel* CSummaryInfo::Figure(const QString& caption)
 
 void CSummaryInfo::SetPricingText(const QString& text)
 {
+    // Calculate names the same pricing again and again: the labels are rebuilt only for a new one.
+    if (text == m_pricingText)
+        return;
     m_pricingText = text;
     MarkLabelsStale();
 }

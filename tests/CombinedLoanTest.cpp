@@ -93,10 +93,7 @@ TEST_F(CombinedLoan, CommandsActOnThePartOnScreen)
 {
     EnterBothParts();
     // A prepayment booked on the 公积金 tab lands in the 公积金 part.
-    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2026, 6, 20));
-    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("50000"));
-    ui::Choose(Combo(IDC_PREPAY_MODE), 1);
-    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    SubmitPrepayment(QDate(2026, 6, 20), QStringLiteral("50000"), 1);
     const int slot = 18;
     EXPECT_EQ(Dlg().PartPlan(CTessvaleDlg::PART_FUND).m_prepay[slot], 50000.0);
     EXPECT_EQ(Dlg().PartPlan(CTessvaleDlg::PART_COMMERCIAL).m_prepay[slot], 0.0);
@@ -137,10 +134,7 @@ TEST_F(CombinedLoan, ARefusedPartIsShownWithItsValueSelectedAndNothingChanges)
 TEST_F(CombinedLoan, CombinedRowsAreThePlannersCombinedRows)
 {
     EnterBothParts();
-    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2027, 3, 1));
-    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("100000"));
-    ui::Choose(Combo(IDC_PREPAY_MODE), 0);
-    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    SubmitPrepayment(QDate(2027, 3, 1), QStringLiteral("100000"), 0);
     ui::Click(Button(IDC_CALCULATE));
 
     CPlanRequest request;
@@ -180,10 +174,7 @@ TEST_F(CombinedLoan, SummaryShowsTheCombinedFiguresThenEachPartsWithTheOtherHand
 {
     EnterBothParts();
     // A prepayment in the 公积金 part: its figures add what the other handling would give.
-    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2027, 3, 1));
-    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("100000"));
-    ui::Choose(Combo(IDC_PREPAY_MODE), 0);
-    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    SubmitPrepayment(QDate(2027, 3, 1), QStringLiteral("100000"), 0);
     ui::Click(Button(IDC_CALCULATE));
     const QStringList lines = Dlg().m_resultSheet.m_summaryPage.FigureLines();
     const CCombinedSummary& combined = Dlg().Combined().summary;

@@ -16,20 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "BookedPlan.h"
+
 namespace {
 
-struct Prepay {
-    int slot;
-    double amount;
-    std::int32_t mode;
-    std::int32_t months;
-    std::int32_t autoAdjust;
-};
-
-struct RateChange {
-    int slot;
-    double rate;
-};
+using test::Prepay;
+using test::RateChange;
 
 struct Part {
     double loan;
@@ -50,12 +42,9 @@ struct CalculatedPart {
 std::unique_ptr<CalculatedPart> CalculatePart(const Part& part, int method, const CLocalDate& first)
 {
     auto calculated = std::make_unique<CalculatedPart>();
-    for (const Prepay& p : part.prepays)
-        calculated->table.BookPrepayment(p.slot, p.amount, p.mode, p.months, p.autoAdjust);
-    for (const RateChange& r : part.rateChanges)
-        calculated->table.BookRateChange(r.slot, part.term, r.rate);
     calculated->inputs = CPlanInputs{part.loan, part.term, part.rate, method, first};
-    calculated->resultingTerm = calculated->table.Calculate(part.rate, method, part.loan, part.term);
+    calculated->resultingTerm =
+        test::BookAndCalculate(calculated->table, calculated->inputs, part.prepays, part.rateChanges);
     return calculated;
 }
 

@@ -649,10 +649,7 @@ TEST_F(ListsOfAPlan, ExportIsTheBytesThePlannerWritesForThePlan)
     ui::Choose(Combo(IDC_PREPAY_MODE), 0);
     ui::Type(Edit(IDC_REDUCE_MONTHS), QStringLiteral("24"));
     ui::Click(Button(IDC_SUBMIT_PREPAY));
-    ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2030, 6, 15));
-    ui::Type(Edit(IDC_PREPAY_AMOUNT), QStringLiteral("50000"));
-    ui::Choose(Combo(IDC_PREPAY_MODE), 1);
-    ui::Click(Button(IDC_SUBMIT_PREPAY));
+    SubmitPrepayment(QDate(2030, 6, 15), QStringLiteral("50000"), 1);
 
     CPlanRequest request;
     request.loanAmount = 1000000;

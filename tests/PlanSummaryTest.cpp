@@ -13,20 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "BookedPlan.h"
+
 namespace {
 
-struct Prepay {
-    int slot;
-    double amount;
-    std::int32_t mode;
-    std::int32_t months;
-    std::int32_t autoAdjust;
-};
-
-struct RateChange {
-    int slot;
-    double rate;
-};
+using test::Prepay;
+using test::RateChange;
 
 /// A table booked as the submit commands book it, then calculated as Calculate does.
 struct CalculatedPlan {
@@ -38,14 +30,7 @@ std::unique_ptr<CalculatedPlan> Calculate(const CPlanInputs& inputs, const std::
                                           const std::vector<RateChange>& rateChanges)
 {
     auto plan = std::make_unique<CalculatedPlan>();
-    for (const Prepay& p : prepays)
-        plan->table.BookPrepayment(p.slot, p.amount, p.mode, p.months, p.autoAdjust);
-    for (const RateChange& r : rateChanges)
-        plan->table.BookRateChange(r.slot, inputs.termMonths, r.rate);
-    plan->table.PrepareCalculation(inputs.annualRate);
-    plan->resultingTerm = inputs.method == METHOD_EQUAL_PRINCIPAL
-                              ? plan->table.ComputeEqualPrincipal(inputs.loanAmount, inputs.termMonths)
-                              : plan->table.ComputeEqualInstallment(inputs.loanAmount, inputs.termMonths);
+    plan->resultingTerm = test::BookAndCalculate(plan->table, inputs, prepays, rateChanges);
     return plan;
 }
 

@@ -22,6 +22,7 @@
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
 #include "ListCtrl.h"
+#include "Resource.h"
 #include "TessvaleDlg.h"
 
 /// Lets test failures print texts readably.
@@ -185,6 +186,15 @@ protected:
     const CListCtrl& Schedule() { return m_dlg->m_resultSheet.m_repayPage.m_list; }
     const CListCtrl& Prepayments() { return m_dlg->m_resultSheet.m_prepayPage.m_list; }
     const CListCtrl& Rates() { return m_dlg->m_resultSheet.m_ratePage.m_list; }
+
+    /// Books a prepayment as a person would: its date, amount and handling, then 提交.
+    void SubmitPrepayment(const QDate& date, const QString& amount, int handling)
+    {
+        Pick(Picker(IDC_PREPAY_DATE), date);
+        Type(Edit(IDC_PREPAY_AMOUNT), amount);
+        Choose(Combo(IDC_PREPAY_MODE), handling);
+        Click(Button(IDC_SUBMIT_PREPAY));
+    }
 
     BoxAnswerer m_boxes;
     std::unique_ptr<CTessvaleDlg> m_dlg;
