@@ -224,7 +224,7 @@ CPlanFundPart ReadFundPart(const CRawFundPart& raw, const CScenarioPart* file, b
         fund.loanAmount = file->fields.loanAmount;
         fund.termMonths = file->fields.termMonths;
         fund.annualRate = file->fields.annualRate;
-        fund.fileBookings = std::make_shared<const CPlanTable>(file->bookings);
+        fund.filePart = std::make_shared<const CScenarioPart>(*file);
     } else if (raw.loanOption->count() == 0) {
         throw CUsageError("the 公积金 part needs --fund-loan");
     } else if (raw.monthsOption->count() == 0) {
@@ -236,8 +236,10 @@ CPlanFundPart ReadFundPart(const CRawFundPart& raw, const CScenarioPart* file, b
         fund.loanAmount = ParsePlanLoan(raw.loan, "--fund-loan");
     if (raw.monthsOption->count() > 0)
         fund.termMonths = ParsePlanTerm(raw.months, "--fund-months");
-    if (raw.rateOption->count() > 0)
+    if (raw.rateOption->count() > 0) {
         fund.annualRate = ParsePlanRate(raw.rate, "--fund-rate");
+        fund.annualRateGiven = true;
+    }
     for (const CRawBooking& booking : raw.bookings) {
         fund.bookings.push_back(booking.kind == CPlanBooking::EKind::Prepayment
                                     ? ParsePrepayBooking(booking.text, "--fund-prepay")
@@ -309,7 +311,8 @@ void StartFromScenario(CPlanRequest& request, const CScenario& file)
     request.method =
         file.method == METHOD_EQUAL_PRINCIPAL ? EPlanMethod::EqualPrincipal : EPlanMethod::EqualInstallment;
     request.firstPayDate = file.firstPayDate;
-    request.fileBookings = std::make_shared<const CPlanTable>(file.commercial.bookings);
+    request.interest = file.interest;
+    request.filePart = std::make_shared<const CScenarioPart>(file.commercial);
 }
 
 }  // namespace
@@ -427,8 +430,10 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
             request.loanAmount = ParsePlanLoan(loan);
         if (form.months->count() > 0)
             request.termMonths = ParsePlanTerm(months);
-        if (form.rate->count() > 0)
+        if (form.rate->count() > 0) {
             request.annualRate = ParsePlanRate(rate);
+            request.annualRateGiven = true;
+        }
         if (form.method->count() > 0)
             request.method = ParsePlanMethod(method);
         if (form.first->count() > 0)
@@ -466,18 +471,12 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
 
         if (hasFund)
             request.fund = ReadFundPart(rawFund, file && file->combined ? &file->fund : nullptr, fundRepricing);
-        if (request.fund) {
-            const auto plan = ComputeCombinedPlan(request);
-            text = FormatCombined(*plan, request.format);
-            if (saveScenarioOption->count() > 0)
-                SavePlanScenario(saveScenarioPath,
-                                 ScenarioOfPlan(request, *plan->commercial, plan->fund.get(), file.get()));
-        } else {
-            const auto plan = ComputePlan(request);
-            text = FormatSingle(*plan, request.format);
-            if (saveScenarioOption->count() > 0)
-                SavePlanScenario(saveScenarioPath, ScenarioOfPlan(request, *plan, nullptr, file.get()));
-        }
+        const CPlanModel model = CalculateRequest(request);
+        text = request.fund ? FormatCombined(*CombinedResultOf(model), request.format)
+                            : FormatSingle(*PartResultOf(model, PART_COMMERCIAL), request.format);
+        // What the command line describes, with the bookings as submitted, as the window saves a plan.
+        if (saveScenarioOption->count() > 0)
+            SavePlanScenario(saveScenarioPath, model.Plan());
     } catch (const CUsageError& e) {
         err << kProgram << ": " << OneLine(e.what()) << "\n";
         return PLAN_EXIT_USAGE;

@@ -167,6 +167,11 @@ CPlanBooking ParsePrepayBooking(std::string_view text, std::string_view option)
     }
     if (next != fields.size())
         throw CUsageError(what + ": expected DATE:AMOUNT:MODE[:MONTHS][:auto]");
+    // What the form's "提交" refuses beyond a negative amount: no handling for an amount above 0,
+    // months beyond any plan.
+    const ELoanRefusal refusal = CheckPrepayment(booking.amount, booking.mode, booking.reduceMonths);
+    if (refusal != ELoanRefusal::None)
+        throw CUsageError(Joined({what, ": ", LoanRefusalText(refusal)}));
     return booking;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RatePricing.h"
+#include "Scenario.h"
 #include "Time.h"
 
 /// Bad input on the command line: the message is the one line that the planner prints.
@@ -19,7 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class CPlanTable;
 
 enum class EPlanMethod { EqualPrincipal, EqualInstallment };
 enum class EPlanFormat { Table, Csv, Json };
@@ -42,8 +42,10 @@ struct CPlanFundPart {
     std::int32_t termMonths = 0;
     double annualRate = 0.0;
     std::vector<CPlanBooking> bookings;  ///< in the order given
-    /// The part's bookings from a 方案 file, the table that `bookings` are booked into; none when null.
-    std::shared_ptr<const CPlanTable> fileBookings;
+    /// The part as a 方案 file holds it (its fields, bookings and rule), which the options above
+    /// replace and add to; none when null.
+    std::shared_ptr<const CScenarioPart> filePart;
+    bool annualRateGiven = false;  ///< --fund-rate was given: a rule of the file prices no base rate
     /// Kind Fund with --fund-repricing (the base rate priced too where neither --fund-rate nor a
     /// 方案 gives it); kind None otherwise. Priced on the request's rate tables.
     CPricingRule pricing;
@@ -56,10 +58,12 @@ struct CPlanRequest {
     EPlanMethod method = EPlanMethod::EqualPrincipal;
     CLocalDate firstPayDate;
     std::vector<CPlanBooking> bookings;  ///< in the order given
-    /// The bookings of a 方案 file (--scenario), the table that `bookings` are booked into; none
-    /// when null.
-    std::shared_ptr<const CPlanTable> fileBookings;
+    /// The commercial part as a 方案 file (--scenario) holds it, which the options above replace and
+    /// add to; none when null.
+    std::shared_ptr<const CScenarioPart> filePart;
+    bool annualRateGiven = false;  ///< --rate was given: a rule of the file prices no base rate
     EPlanFormat format = EPlanFormat::Table;
+    CInterestSetting interest;  ///< 计息方式 and 放款日 of the whole plan
     /// The 公积金 part; without it the plan is the single loan above (the commercial part).
     std::optional<CPlanFundPart> fund;
 

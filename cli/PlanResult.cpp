@@ -1,52 +1,101 @@
-// Runs the submit commands and one Calculate on a fresh plan table, then sums the plan up.
+// The planner's plan: the plan model built from the options, as the window builds it from the form.
 #include "PlanResult.h"
 
 #include "PaymentCalendar.h"
+#include "Scenario.h"
+
+namespace {
+
+/// A part as the file holds it, or as a fresh form holds it, with the options' values over it.
+void StartPart(CScenarioPart& part, const std::shared_ptr<const CScenarioPart>& file, const CLocalDate& firstPayDate,
+               double loanAmount, std::int32_t termMonths, double annualRate, bool annualRateGiven,
+               const CPricingRule& pricing)
+{
+    if (file) {
+        part = *file;
+    } else {
+        part = CScenarioPart();
+        part.fields.prepayDate = firstPayDate;
+        part.fields.rateChangeDate = firstPayDate;
+    }
+    part.fields.loanAmount = loanAmount;
+    part.fields.termMonths = termMonths;
+    part.fields.annualRate = annualRate;
+    // A rule given on the command line becomes the part's, as pricing in the window makes it.
+    if (pricing.kind != EPricingKind::None)
+        part.pricing = pricing;
+    // A base rate typed is never replaced by a priced one.
+    if (annualRateGiven)
+        part.pricing.priceBaseRate = false;
+}
+
+void Submit(CPlanModel& model, int part, const std::vector<CPlanBooking>& bookings)
+{
+    for (const CPlanBooking& booking : bookings) {
+        if (booking.kind == CPlanBooking::EKind::Prepayment) {
+            model.SubmitPrepayment(part, CPrepaymentBooking{booking.date, booking.amount, booking.mode,
+                                                            booking.reduceMonths, booking.autoAdjust});
+        } else {
+            model.SubmitRateChange(part, CRateBooking{booking.date, booking.amount});
+        }
+    }
+}
+
+}  // namespace
+
+CScenario PlanOfRequest(const CPlanRequest& request)
+{
+    CPlanModel model;
+    CScenario plan;
+    plan.method = request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
+    plan.firstPayDate = request.firstPayDate;
+    plan.interest = request.interest;
+    StartPart(plan.commercial, request.filePart, request.firstPayDate, request.loanAmount, request.termMonths,
+              request.annualRate, request.annualRateGiven, request.pricing);
+    if (request.fund) {
+        const CPlanFundPart& fund = *request.fund;
+        plan.combined = true;
+        StartPart(plan.fund, fund.filePart, request.firstPayDate, fund.loanAmount, fund.termMonths, fund.annualRate,
+                  fund.annualRateGiven, fund.pricing);
+    }
+    model.SetPlan(plan);
+    Submit(model, PART_COMMERCIAL, request.bookings);
+    if (request.fund)
+        Submit(model, PART_FUND, request.fund->bookings);
+    return model.Plan();
+}
+
+CPlanModel CalculateRequest(const CPlanRequest& request)
+{
+    CPlanModel model;
+    model.SetPlan(PlanOfRequest(request));
+    if (const auto refusal = model.Calculate(request.rateTables)) {
+        // The 公积金 part's refusal names the part.
+        throw CUsageError(refusal->part == PART_FUND ? "公积金贷款: " + refusal->message : refusal->message);
+    }
+    return model;
+}
+
+std::unique_ptr<CPlanResult> PartResultOf(const CPlanModel& model, int part)
+{
+    const CPartResult& calculated = model.Calculation().parts[part];
+    auto result = std::make_unique<CPlanResult>();
+    result->table = calculated.table;
+    result->termMonths = calculated.inputs.termMonths;
+    result->resultingTerm = calculated.resultingTerm;
+    result->lastPayDate = calculated.lastPayDate;
+    result->firstPayDate = calculated.inputs.firstPayDate;
+    result->summary = calculated.summary;
+    result->pricingRule = calculated.pricingRule;
+    result->pricing = calculated.pricing;
+    return result;
+}
 
 std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request)
 {
-    auto result = std::make_unique<CPlanResult>();
-    CPlanTable& table = result->table;
-    result->termMonths = request.termMonths;
-    result->firstPayDate = request.firstPayDate;
-    if (request.fileBookings)
-        table = *request.fileBookings;
-    double annualRate = request.annualRate;
-    result->pricingRule = request.pricing;
-    if (request.pricing.kind != EPricingKind::None) {
-        result->pricing =
-            PriceRates(request.pricing, request.rateTables, request.firstPayDate, request.termMonths);
-        const CPricedRates& priced = result->pricing;
-        if (!priced.refusal.empty()) {
-            const std::string day = ComputeLastPayDate(priced.refusalDate, 1);
-            throw CUsageError(priced.refusalDate.year != 0 ? day + ": " + priced.refusal : priced.refusal);
-        }
-        BookPricedRates(table, priced, request.termMonths);
-        if (priced.hasBaseRate)
-            annualRate = priced.baseRate;
-    }
-    for (const CPlanBooking& booking : request.bookings) {
-        const int slot = SlotOfDate(booking.date, request.firstPayDate);
-        if (booking.kind == CPlanBooking::EKind::Prepayment) {
-            table.BookPrepayment(slot, booking.amount, booking.mode, booking.reduceMonths,
-                                 booking.autoAdjust);
-        } else {
-            table.BookRateChange(slot, request.termMonths, booking.amount);
-        }
-    }
-    CPlanInputs inputs;
-    inputs.loanAmount = request.loanAmount;
-    inputs.termMonths = request.termMonths;
-    inputs.annualRate = annualRate;
-    inputs.method = request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL
-                                                                  : METHOD_EQUAL_INSTALLMENT;
-    inputs.firstPayDate = request.firstPayDate;
-    result->resultingTerm = table.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
-    result->lastPayDate = ComputeLastPayDate(request.firstPayDate, result->resultingTerm);
-    result->summary = SummarizePlan(table, inputs, result->resultingTerm);
-    if (!table.HasFiniteFigures(result->resultingTerm) || !HasFiniteFigures(result->summary))
-        throw CUsageError(PLAN_TOO_LARGE_TEXT);
-    return result;
+    CPlanRequest single = request;
+    single.fund.reset();
+    return PartResultOf(CalculateRequest(single), PART_COMMERCIAL);
 }
 
 std::string PaymentDateText(const CPlanResult& plan, int slot)
@@ -60,28 +109,28 @@ CPlanRequest FundPartRequest(const CPlanRequest& request)
     part.loanAmount = request.fund->loanAmount;
     part.termMonths = request.fund->termMonths;
     part.annualRate = request.fund->annualRate;
+    part.annualRateGiven = request.fund->annualRateGiven;
     part.method = request.method;
     part.firstPayDate = request.firstPayDate;
+    part.interest = request.interest;
     part.bookings = request.fund->bookings;
-    part.fileBookings = request.fund->fileBookings;
+    part.filePart = request.fund->filePart;
     part.format = request.format;
     part.pricing = request.fund->pricing;
     part.rateTables = request.rateTables;
     return part;
 }
 
-std::unique_ptr<CCombinedPlanResult> ComputeCombinedPlan(const CPlanRequest& request)
+std::unique_ptr<CCombinedPlanResult> CombinedResultOf(const CPlanModel& model)
 {
     auto result = std::make_unique<CCombinedPlanResult>();
-    // ComputePlan computes the request's own loan: the commercial part.
-    result->commercial = ComputePlan(request);
-    try {
-        result->fund = ComputePlan(FundPartRequest(request));
-    } catch (const CUsageError& e) {
-        // Its pricing refused, or its figures too large: the message names the part.
-        throw CUsageError(std::string("公积金贷款: ") + e.what());
-    }
-    result->combined = CombinePlans(result->commercial->table, result->commercial->resultingTerm,
-                                    result->fund->table, result->fund->resultingTerm, request.firstPayDate);
+    result->commercial = PartResultOf(model, PART_COMMERCIAL);
+    result->fund = PartResultOf(model, PART_FUND);
+    result->combined = model.Calculation().combinedPlan;
     return result;
+}
+
+std::unique_ptr<CCombinedPlanResult> ComputeCombinedPlan(const CPlanRequest& request)
+{
+    return CombinedResultOf(CalculateRequest(request));
 }

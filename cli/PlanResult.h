@@ -1,4 +1,4 @@
-// A plan worked out from a request: the bookings applied as the form submits them, then Calculate.
+// A plan worked out from a request: the plan model built from the options, then 计算.
 #pragma once
 
 #include <memory>
@@ -6,6 +6,7 @@
 
 #include "CombinedPlan.h"
 #include "PlanRequest.h"
+#include "PlanModel.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
 
@@ -20,14 +21,19 @@ struct CPlanResult {
     CPricedRates pricing;      ///< the changes the rule booked and the base rate it priced
 };
 
-/// Starts from a copy of the request's file bookings (or a fresh table), books the rate changes of
-/// the request's pricing rule (where it asks, the base rate is the priced one; a refused pricing
-/// throws CUsageError with the refusal), then every prepayment and rate change of the request
-/// (slot of the date counted from the first payment date; nothing stored at a slot that takes no
-/// booking; a rate change reaches up to the requested term), then prepares the table with the base
-/// rate, computes the plan by the request's method, dates its last payment and sums it up.
-/// Throws CUsageError with PLAN_TOO_LARGE_TEXT where a figure of the plan or of its summary is
-/// not finite (a loan too large for doubles).
+/// The plan a request describes: its parts as a 方案 file holds them (or as a fresh form holds them:
+/// no prepayment and no rate change typed, both dates the first payment date), their loan, term,
+/// base rate, method and first payment date replaced by the request's, the request's pricing rule
+/// where it gives one (a base rate given on the command line is never priced), and the request's
+/// bookings submitted after the file's, in the order given, as the form's "提交" submits them.
+CScenario PlanOfRequest(const CPlanRequest& request);
+
+/// The plan model of a request, calculated: its plan as PlanOfRequest gives it, and 计算 on the
+/// request's rate tables. Throws CUsageError with the refusal where the plan cannot be calculated
+/// (a refused pricing, figures too large for doubles); a refusal of the 公积金 part names it.
+CPlanModel CalculateRequest(const CPlanRequest& request);
+
+/// The single loan of a request (its 公积金 part, if any, left out), calculated as above.
 std::unique_ptr<CPlanResult> ComputePlan(const CPlanRequest& request);
 
 /// Date of the payment of slot k, "YYYY-MM-DD": the date ComputeLastPayDate gives for k + 1 payments.
@@ -45,6 +51,11 @@ struct CCombinedPlanResult {
 /// and rate tables. `request.fund` must be set.
 CPlanRequest FundPartRequest(const CPlanRequest& request);
 
-/// Both parts of a request with a 公积金 part, each by ComputePlan, then CombinePlans of the two
-/// calculated tables with their resulting terms. `request.fund` must be set.
+/// The parts of a calculated 组合贷款 model and their combined plan.
+std::unique_ptr<CCombinedPlanResult> CombinedResultOf(const CPlanModel& model);
+
+/// A request with a 公积金 part, calculated by CalculateRequest. `request.fund` must be set.
 std::unique_ptr<CCombinedPlanResult> ComputeCombinedPlan(const CPlanRequest& request);
+
+/// What the lists show of one calculated part.
+std::unique_ptr<CPlanResult> PartResultOf(const CPlanModel& model, int part);

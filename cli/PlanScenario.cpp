@@ -61,62 +61,6 @@ std::unique_ptr<CScenario> LoadPlanScenario(const std::string& path)
     return scenario;
 }
 
-namespace {
-
-/// The base rate a part was calculated with: the priced one where its rule priced it, else the
-/// typed or filed one.
-double BaseRateOf(double requested, const CPlanResult& plan)
-{
-    return plan.pricing.hasBaseRate ? plan.pricing.baseRate : requested;
-}
-
-/// A part's fields as a fresh form holds them: no prepayment and no rate change typed, both dates
-/// the first payment date.
-void StartFreshFields(CPartFields& fields, const CLocalDate& firstPayDate)
-{
-    fields = CPartFields();
-    fields.prepayDate = firstPayDate;
-    fields.rateChangeDate = firstPayDate;
-}
-
-}  // namespace
-
-CScenario ScenarioOfPlan(const CPlanRequest& request, const CPlanResult& plan, const CPlanResult* fundPlan,
-                         const CScenario* file)
-{
-    CScenario scenario;
-    if (file != nullptr)
-        scenario = *file;
-    else
-        StartFreshFields(scenario.commercial.fields, request.firstPayDate);
-    scenario.method =
-        request.method == EPlanMethod::EqualPrincipal ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
-    scenario.firstPayDate = request.firstPayDate;
-    CPartFields& f = scenario.commercial.fields;
-    f.loanAmount = request.loanAmount;
-    f.termMonths = request.termMonths;
-    f.annualRate = BaseRateOf(request.annualRate, plan);
-    scenario.commercial.bookings = plan.table;
-    // A rule given on the command line becomes the part's, as pricing in the window makes it;
-    // without one the file's rule stays.
-    if (request.pricing.kind != EPricingKind::None)
-        scenario.commercial.pricing = request.pricing;
-
-    if (fundPlan == nullptr || !request.fund)
-        return scenario;
-    if (!scenario.combined)
-        StartFreshFields(scenario.fund.fields, request.firstPayDate);
-    scenario.combined = true;
-    CPartFields& fund = scenario.fund.fields;
-    fund.loanAmount = request.fund->loanAmount;
-    fund.termMonths = request.fund->termMonths;
-    fund.annualRate = BaseRateOf(request.fund->annualRate, *fundPlan);
-    scenario.fund.bookings = fundPlan->table;
-    if (request.fund->pricing.kind != EPricingKind::None)
-        scenario.fund.pricing = request.fund->pricing;
-    return scenario;
-}
-
 void SavePlanScenario(const std::string& path, const CScenario& scenario)
 {
     const std::string text = WriteScenario(scenario);

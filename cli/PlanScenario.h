@@ -13,15 +13,6 @@
 /// the first fault: a file that cannot be read, or a refusal of the reader.
 std::unique_ptr<CScenario> LoadPlanScenario(const std::string& path);
 
-/// The 方案 that a computed request describes: the form fields of `file` (when given; otherwise
-/// no prepayment and no rate change typed, both dates the first payment date) with the request's
-/// loan, term, base rate (the priced one where the plan priced it), method and first payment date,
-/// the pricing rules of `file`, and the bookings as the plan's table holds them after its
-/// Calculate, as the window saves them. With `fundPlan` (the request's 公积金 part calculated) the
-/// 方案 is a 组合贷款 and its 公积金 part is written the same way from the request's part.
-CScenario ScenarioOfPlan(const CPlanRequest& request, const CPlanResult& plan, const CPlanResult* fundPlan,
-                         const CScenario* file);
-
 /// Writes the 方案's text to `path` atomically: into a new file beside it, which then replaces
 /// it, so that a failed save leaves the old file whole. Throws CUsageError saying why it failed.
 void SavePlanScenario(const std::string& path, const CScenario& scenario);

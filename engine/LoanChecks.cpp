@@ -28,6 +28,18 @@ ELoanRefusal CheckPrepaymentAmount(double amount)
     return amount < 0.0 ? ELoanRefusal::PrepaymentNegative : ELoanRefusal::None;
 }
 
+ELoanRefusal CheckPrepayment(double amount, std::int32_t mode, std::int64_t reduceMonths)
+{
+    if (const ELoanRefusal refusal = CheckPrepaymentAmount(amount); refusal != ELoanRefusal::None)
+        return refusal;
+    // A prepayment without a handling would be paid but listed nowhere.
+    if (amount > 0.0 && mode == PREPAY_NONE)
+        return ELoanRefusal::NoHandling;
+    if (reduceMonths < -MAX_PAYMENTS || reduceMonths > MAX_PAYMENTS)
+        return ELoanRefusal::MonthsOutOfRange;
+    return ELoanRefusal::None;
+}
+
 ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annualRate)
 {
     for (const ELoanRefusal refusal : {CheckLoanAmount(loanAmount), CheckTerm(termMonths), CheckRate(annualRate)})
@@ -49,6 +61,10 @@ const char* LoanRefusalText(ELoanRefusal refusal)
         return "贷款利率不能为负数";
     case ELoanRefusal::PrepaymentNegative:
         return "提前还款额不能为负数";
+    case ELoanRefusal::NoHandling:
+        return "请选择处理方式";
+    case ELoanRefusal::MonthsOutOfRange:
+        return "减少还款期须在-360到360之间";
     case ELoanRefusal::None:
         break;
     }

@@ -13,6 +13,8 @@ enum class ELoanRefusal {
     TermTooLong,         ///< "还款期不能超过360个月"
     RateNegative,        ///< "贷款利率不能为负数"
     PrepaymentNegative,  ///< "提前还款额不能为负数"
+    NoHandling,          ///< "请选择处理方式": an amount above 0 without a handling
+    MonthsOutOfRange,    ///< "减少还款期须在-360到360之间"
 };
 
 /// A loan amount alone: above 0 (NaN is not).
@@ -24,6 +26,9 @@ ELoanRefusal CheckRate(double annualRate);
 /// The amount of a prepayment: not below 0 (0 books nothing but is allowed).
 ELoanRefusal CheckPrepaymentAmount(double amount);
 
+/// A prepayment as submitted: its amount (CheckPrepaymentAmount), a handling for an amount above
+/// 0, and months from −MAX_PAYMENTS to MAX_PAYMENTS.
+ELoanRefusal CheckPrepayment(double amount, std::int32_t mode, std::int64_t reduceMonths);
 /// The first refusal of a loan amount, a term in months and a base rate in percent, or None.
 ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annualRate);
 

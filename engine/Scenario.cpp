@@ -1,12 +1,13 @@
 // The 方案 file: one writer and one reader of the JSON text, every value checked before use.
 #include "Scenario.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,63 +64,46 @@ const char* PricingKindName(EPricingKind kind)
     return "none";
 }
 
-/// True where a slot's four booking columns hold anything but a cleared table's values.
-bool HasPrepayment(const CPlanTable& t, int k)
-{
-    return std::bit_cast<std::uint64_t>(t.m_prepay[k]) != std::bit_cast<std::uint64_t>(0.0) ||
-           t.m_prepayModeAt[k] != PREPAY_NONE || t.m_reduceMonthsAt[k] != 0 || t.m_autoAdjustAt[k] != 0;
-}
-
-bool SameRate(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-void AppendPrepayments(std::string& out, const CPlanTable& t)
+void AppendPrepayments(std::string& out, const std::vector<CPrepaymentBooking>& prepayments)
 {
     out += "    \"prepayments\": [";
-    bool listed = false;
-    for (int k = 1; k <= MAX_PAYMENTS; ++k) {
-        if (!HasPrepayment(t, k))
-            continue;
-        out += listed ? ",\n      {\"slot\": " : "\n      {\"slot\": ";
-        listed = true;
-        AppendInteger(out, k);
+    for (std::size_t i = 0; i < prepayments.size(); ++i) {
+        const CPrepaymentBooking& p = prepayments[i];
+        out += i > 0 ? ",\n      {\"date\": " : "\n      {\"date\": ";
+        AppendDate(out, p.date);
         out += ", \"amount\": ";
-        AppendNumber(out, t.m_prepay[k]);
+        AppendNumber(out, p.amount);
         out += ", \"handling\": ";
-        AppendInteger(out, t.m_prepayModeAt[k]);
+        AppendInteger(out, p.mode);
         out += ", \"months\": ";
-        AppendInteger(out, t.m_reduceMonthsAt[k]);
+        AppendInteger(out, p.reduceMonths);
         out += ", \"auto\": ";
-        AppendBool(out, t.m_autoAdjustAt[k] != 0);
+        AppendBool(out, p.autoAdjust != 0);
         out += '}';
     }
-    out += listed ? "\n    ],\n" : "],\n";
+    out += prepayments.empty() ? "],\n" : "\n    ],\n";
 }
 
-/// Each run of slots that a rate change wrote with one rate, as its first and last slot.
-void AppendRateChanges(std::string& out, const CPlanTable& t)
+void AppendRateChanges(std::string& out, const std::vector<CRateBooking>& changes)
 {
     out += "    \"rate_changes\": [";
-    bool listed = false;
-    for (int k = 1; k < MAX_PAYMENTS; ++k) {
-        if (!t.m_rateChangedAt[k])
-            continue;
-        int last = k;
-        while (last + 1 < MAX_PAYMENTS && t.m_rateChangedAt[last + 1] && SameRate(t.m_rate[last + 1], t.m_rate[k]))
-            ++last;
-        out += listed ? ",\n      {\"slot\": " : "\n      {\"slot\": ";
-        listed = true;
-        AppendInteger(out, k);
-        out += ", \"last_slot\": ";
-        AppendInteger(out, last);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        out += i > 0 ? ",\n      {\"date\": " : "\n      {\"date\": ";
+        AppendDate(out, changes[i].date);
         out += ", \"rate\": ";
-        AppendNumber(out, t.m_rate[k]);
+        AppendNumber(out, changes[i].rate);
         out += '}';
-        k = last;
     }
-    out += listed ? "\n    ],\n" : "],\n";
+    out += changes.empty() ? "],\n" : "\n    ],\n";
+}
+
+void AppendInterest(std::string& out, const CInterestSetting& interest, const CLocalDate& firstPayDate)
+{
+    out += "  \"interest\": {\"method\": \"";
+    out += interest.method == EInterestMethod::Daily ? "daily" : "monthly";
+    out += "\", \"disbursed\": ";
+    AppendDate(out, DisbursedDateOf(interest, firstPayDate));
+    out += "},\n";
 }
 
 void AppendPricing(std::string& out, const CPricingRule& rule)
@@ -173,8 +157,8 @@ void AppendPart(std::string& out, const char* key, const CScenarioPart& part)
     out += ",\n    \"new_rate\": ";
     AppendNumber(out, f.newRate);
     out += ",\n";
-    AppendPrepayments(out, part.bookings);
-    AppendRateChanges(out, part.bookings);
+    AppendPrepayments(out, part.prepayments);
+    AppendRateChanges(out, part.rateChanges);
     AppendPricing(out, part.pricing);
     out += "  }";
 }
@@ -232,6 +216,8 @@ struct CField {
 class CScenarioReader {
 public:
     std::string fault;
+    int format = SCENARIO_FORMAT;  ///< the format number of the file being read
+    CLocalDate firstPayDate;       ///< the plan's, once read
 
     bool Fail(const CField& field, std::string_view problem)
     {
@@ -401,14 +387,16 @@ public:
         f.autoAdjust = flag ? 1 : 0;
         if (!Integer(object, "prepay_months", field.Member("减少还款期", "prepay_months"), f.reduceMonths))
             return false;
+        if (!Check(field, CheckPrepayment(0.0, f.prepayMode, f.reduceMonths)))
+            return false;
         if (!Date(object, "rate_change_date", field.Member("利率调整日期", "rate_change_date"), f.rateChangeDate))
             return false;
         if (!Number(object, "new_rate", field.Member("新利率", "new_rate"), f.newRate))
             return false;
         if (f.newRate < 0)
             return Fail(field, ".新利率不能为负数");
-        return Prepayments(object, field.Member("提前还款", "prepayments"), part.bookings) &&
-               RateChanges(object, field.Member("利率调整", "rate_changes"), part.bookings) &&
+        return Prepayments(object, field.Member("提前还款", "prepayments"), part.prepayments) &&
+               RateChanges(object, field.Member("利率调整", "rate_changes"), part.rateChanges) &&
                Pricing(object, field.Member("利率定价", "pricing"), part.pricing);
     }
 
@@ -431,11 +419,16 @@ public:
         }
         if (format->get<std::int64_t>() < 1)
             return Fail(formatField, "必须至少为1");
+        this->format = static_cast<int>(format->get<std::int64_t>());
         if (!Integer(root, "method", top.Member("还款方式", "method"), scenario.method))
             return false;
         if (scenario.method != METHOD_EQUAL_PRINCIPAL && scenario.method != METHOD_EQUAL_INSTALLMENT)
             return Fail(top.Member("还款方式", "method"), "必须是0（等额本金）或1（等额本息）");
-        if (!Date(root, "first_pay_date", top.Member("首次还款日期", "first_pay_date"), scenario.firstPayDate))
+        const CField firstField = top.Member("首次还款日期", "first_pay_date");
+        if (!Date(root, "first_pay_date", firstField, scenario.firstPayDate))
+            return false;
+        firstPayDate = scenario.firstPayDate;
+        if (!Interest(root, top, scenario.interest))
             return false;
         if (!Bool(root, "combined", top.Member("组合贷款", "combined"), scenario.combined))
             return false;
@@ -488,49 +481,103 @@ private:
         return true;
     }
 
-    bool Prepayments(const Json& object, const CField& field, CPlanTable& table)
+    /// The date of payment `count` of the plan being read (a format 1 slot's date).
+    CLocalDate PaymentDate(int count) const
     {
+        const std::string text = ComputeLastPayDate(firstPayDate, count);
+        CLocalDate date;
+        date.year = DigitsValue(text, 0, 4);
+        date.month = DigitsValue(text, 5, 2);
+        date.day = DigitsValue(text, 8, 2);
+        return date;
+    }
+
+    /// A prepayment's date: format 2 its "date", format 1 the payment date of its "slot".
+    bool BookingDate(const Json& entry, const CField& at, int highestSlot, CLocalDate& date)
+    {
+        if (format >= 2)
+            return Date(entry, "date", at.Member("日期", "date"), date);
+        int slot = 0;
+        if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, highestSlot, slot))
+            return false;
+        date = PaymentDate(slot);
+        return true;
+    }
+
+    bool Prepayments(const Json& object, const CField& field, std::vector<CPrepaymentBooking>& prepayments)
+    {
+        prepayments.clear();
         return Entries(object, "prepayments", field, [&](const Json& entry, const CField& at) {
-            int slot = 0;
-            double amount = 0.0;
-            std::int32_t mode = 0;
-            std::int32_t months = 0;
+            CPrepaymentBooking p;
             bool autoAdjust = false;
-            if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, MAX_PAYMENTS, slot) ||
-                !Number(entry, "amount", at.Member("金额", "amount"), amount))
+            if (!BookingDate(entry, at, MAX_PAYMENTS, p.date) ||
+                !Number(entry, "amount", at.Member("金额", "amount"), p.amount))
                 return false;
-            if (amount < 0)
-                return Fail(at, ".金额不能为负数");
-            if (!Handling(entry, "handling", at.Member("处理方式", "handling"), mode) ||
-                !Integer(entry, "months", at.Member("减少还款期", "months"), months) ||
+            if (!Handling(entry, "handling", at.Member("处理方式", "handling"), p.mode) ||
+                !Integer(entry, "months", at.Member("减少还款期", "months"), p.reduceMonths) ||
                 !Bool(entry, "auto", at.Member("自动调整还款期", "auto"), autoAdjust))
                 return false;
-            // The columns as the table held them: written directly, not through a booking, so that
-            // months worked out by a calculation come back as they were saved.
-            table.m_prepay[slot] = amount;
-            table.m_prepayModeAt[slot] = mode;
-            table.m_reduceMonthsAt[slot] = months;
-            table.m_autoAdjustAt[slot] = autoAdjust ? 1 : 0;
+            // What the form's "提交" refuses: a negative amount, an amount without a handling (it
+            // would be paid but listed nowhere), months beyond any plan.
+            if (!Check(at, CheckPrepayment(p.amount, p.mode, p.reduceMonths)))
+                return false;
+            p.autoAdjust = autoAdjust ? 1 : 0;
+            prepayments.push_back(p);
             return true;
         });
     }
 
-    bool RateChanges(const Json& object, const CField& field, CPlanTable& table)
+    bool RateChanges(const Json& object, const CField& field, std::vector<CRateBooking>& changes)
     {
+        changes.clear();
         return Entries(object, "rate_changes", field, [&](const Json& entry, const CField& at) {
-            int first = 0;
-            int last = 0;
-            double rate = 0.0;
-            if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, MAX_PAYMENTS - 1, first) ||
-                !Slot(entry, "last_slot", at.Member("末期次", "last_slot"), first, MAX_PAYMENTS - 1, last) ||
-                !Number(entry, "rate", at.Member("利率", "rate"), rate))
+            CRateBooking change;
+            if (!BookingDate(entry, at, MAX_PAYMENTS - 1, change.date))
                 return false;
-            if (rate < 0)
+            if (format < 2) {
+                // A run's last slot: where it ended under the term it was booked with.
+                int first = 0;
+                int last = 0;
+                if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, MAX_PAYMENTS - 1, first) ||
+                    !Slot(entry, "last_slot", at.Member("末期次", "last_slot"), first, MAX_PAYMENTS - 1, last))
+                    return false;
+            }
+            if (!Number(entry, "rate", at.Member("利率", "rate"), change.rate))
+                return false;
+            if (change.rate < 0)
                 return Fail(at, ".利率不能为负数");
-            // A booking over a term that ends just after the last slot writes exactly this run.
-            table.BookRateChange(first, last + 1, rate);
+            changes.push_back(change);
             return true;
         });
+    }
+
+    bool Interest(const Json& root, const CField& top, CInterestSetting& interest)
+    {
+        interest = CInterestSetting();
+        if (format < 2)
+            return true;
+        const CField field = top.Member("计息方式", "interest");
+        const Json* object = nullptr;
+        if (!Object(root, "interest", field, object))
+            return false;
+        const CField methodField = field.Member("方式", "method");
+        const std::string* method = nullptr;
+        if (!Text(*object, "method", methodField, method))
+            return false;
+        if (*method == "monthly")
+            interest.method = EInterestMethod::Monthly;
+        else if (*method == "daily")
+            interest.method = EInterestMethod::Daily;
+        else
+            return Fail(methodField, "必须是 monthly 或 daily");
+        const CField disbursedField = field.Member("放款日", "disbursed");
+        if (!Date(*object, "disbursed", disbursedField, interest.disbursed))
+            return false;
+        // A 放款日 other than the one that follows the first payment date was set by hand.
+        interest.disbursedByHand = interest.disbursed != LoanStartDate(firstPayDate);
+        if (!interest.disbursedByHand)
+            interest.disbursed = CLocalDate();
+        return true;
     }
 
     bool Pricing(const Json& parent, const CField& field, CPricingRule& rule)
@@ -606,6 +653,11 @@ private:
 
 }  // namespace
 
+CLocalDate DisbursedDateOf(const CInterestSetting& interest, const CLocalDate& firstPayDate)
+{
+    return interest.disbursedByHand ? interest.disbursed : LoanStartDate(firstPayDate);
+}
+
 std::string WriteScenario(const CScenario& scenario)
 {
     std::string out;
@@ -620,6 +672,7 @@ std::string WriteScenario(const CScenario& scenario)
     out += ",\n  \"combined\": ";
     AppendBool(out, scenario.combined);
     out += ",\n";
+    AppendInterest(out, scenario.interest, scenario.firstPayDate);
     AppendPart(out, kCommercialKey, scenario.commercial);
     if (scenario.combined) {
         out += ",\n";
@@ -636,14 +689,44 @@ bool ReadScenario(std::string_view text, CScenario& out, std::string& fault)
         return false;
     }
     Json root;
+    // Each open object's keys so far: a key given twice is refused rather than the last one winning.
+    std::vector<std::vector<std::string>> openObjects;
+    std::string duplicate;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            openObjects.emplace_back();
+            break;
+        case Json::parse_event_t::object_end:
+            if (!openObjects.empty())
+                openObjects.pop_back();
+            break;
+        case Json::parse_event_t::key:
+            if (!openObjects.empty()) {
+                std::vector<std::string>& keys = openObjects.back();
+                const std::string& key = parsed.get_ref<const std::string&>();
+                if (duplicate.empty() && std::find(keys.begin(), keys.end(), key) != keys.end())
+                    duplicate = key;
+                keys.push_back(key);
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
     try {
-        root = Json::parse(text.begin(), text.end());
+        root = Json::parse(text.begin(), text.end(), noteKeys);
     } catch (const Json::parse_error& e) {
         fault = "方案文件不是有效的 JSON（第 " + std::to_string(e.byte) + " 字节处）";
         return false;
     } catch (const Json::exception&) {
         // A number too large for a double ("1e400").
         fault = "方案文件中有超出范围的数字";
+        return false;
+    }
+    if (!duplicate.empty()) {
+        fault = "方案文件中的字段“" + duplicate + "”出现了两次";
         return false;
     }
     if (!root.is_object()) {
