@@ -29,7 +29,7 @@
 #include "MessageBox.h"
 #include "NumberText.h"
 #include "PaymentCalendar.h"
-#include "PricingDlg.h"
+#include "PricingController.h"
 #include "RateTablesDlg.h"
 #include "Resource.h"
 
@@ -130,10 +130,16 @@ CTessvaleDlg::CTessvaleDlg()
     for (int size : {16, 32, 48})
         m_hIcon.addFile(QStringLiteral(":/res/icon%1.png").arg(size), QSize(size, size));
     m_firstPayDate = CTime::GetCurrentTime();
-    m_prepayDate = CTime::GetCurrentTime();
-    m_rateChangeDate = CTime::GetCurrentTime();
-    // m_plan starts with every slot at its initial value; the 公积金 part starts as an empty form.
-    m_parts[PART_FUND].fields = FormFields();
+    m_prepayDate = m_firstPayDate;
+    m_rateChangeDate = m_firstPayDate;
+    // The model starts as the form does: nothing typed, every date today, no bookings.
+    m_model.SetPlan(NewPlan(m_firstPayDate));
+    m_model.Subscribe([this](CPlanModel::EChange change) { OnPlanChanged(change); });
+    m_documentController = new CDocumentController(
+        this, m_model, [this] { return ReadForm(); }, [this](const CPlanRefusal& refusal) { ShowRefusal(refusal); });
+    m_pricingController = new CPricingController(
+        this, m_model, [this] { return ReadForm(); }, [this] { return m_currentPart; },
+        [this](const CPlanRefusal& refusal) { ShowRefusal(refusal); });
 
     CreateControls();
     OnInitDialog();
@@ -201,7 +207,7 @@ void CTessvaleDlg::CreateControls()
 QRect CTessvaleDlg::ClientRect() const
 {
     int top = m_menuBar ? m_menuBar->height() : 0;
-    if (m_combinedOn)
+    if (IsCombined())
         top += m_partBar->height();
     return rect().adjusted(0, top, 0, 0);
 }
@@ -210,7 +216,7 @@ void CTessvaleDlg::PlaceForm()
 {
     int top = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width(), top);
-    if (m_combinedOn) {
+    if (IsCombined()) {
         m_partBar->setGeometry(kSheetLeft, top, m_partBar->sizeHint().width(), m_partBar->sizeHint().height());
         top += m_partBar->sizeHint().height();
     }
@@ -223,28 +229,28 @@ void CTessvaleDlg::CreateMenuBar()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     // Actions act through their triggered signal, so a screen reader's Press works as a click does.
-    auto add = [this](QMenu* menu, const char* text, const QKeySequence& keys, void (CTessvaleDlg::*handler)()) {
+    auto add = [this](QMenu* menu, const char* text, const QKeySequence& keys, auto* receiver, auto handler) {
         QAction* action = menu->addAction(QString::fromUtf8(text));
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, receiver, handler);
         return action;
     };
+    CDocumentController* document = m_documentController;
     QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    add(file, "新建(&N)", QKeySequence::New, &CTessvaleDlg::OnFileNew);
-    add(file, "打开(&O)...", QKeySequence::Open, &CTessvaleDlg::OnFileOpen);
-    add(file, "保存(&S)", QKeySequence::Save, &CTessvaleDlg::OnFileSave);
-    add(file, "另存为(&A)...", QKeySequence(QStringLiteral("Ctrl+Shift+S")), &CTessvaleDlg::OnFileSaveAs);
-    m_recentMenu = file->addMenu(QStringLiteral("最近打开(&R)"));
-    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, &CTessvaleDlg::FillRecentMenu);
-    FillRecentMenu();
+    add(file, "新建(&N)", QKeySequence::New, document, &CDocumentController::OnFileNew);
+    add(file, "打开(&O)...", QKeySequence::Open, document, &CDocumentController::OnFileOpen);
+    add(file, "保存(&S)", QKeySequence::Save, document, &CDocumentController::OnFileSave);
+    add(file, "另存为(&A)...", QKeySequence(QStringLiteral("Ctrl+Shift+S")), document, &CDocumentController::OnFileSaveAs);
+    QMenu* recent = file->addMenu(QStringLiteral("最近打开(&R)"));
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    document->SetRecentMenu(recent);
     file->addSeparator();
-    add(file, "导出 CSV(&E)...", QKeySequence(), &CTessvaleDlg::OnExportCsv);
-    add(file, "打印(&P)...", QKeySequence::Print, &CTessvaleDlg::OnPrint);
+    add(file, "导出 CSV(&E)...", QKeySequence(), this, &CTessvaleDlg::OnExportCsv);
+    add(file, "打印(&P)...", QKeySequence::Print, this, &CTessvaleDlg::OnPrint);
     file->addSeparator();
-    add(file, "退出(&X)", QKeySequence(QStringLiteral("Ctrl+Q")), &CTessvaleDlg::OnCancel);
+    add(file, "退出(&X)", QKeySequence(QStringLiteral("Ctrl+Q")), this, &CTessvaleDlg::OnCancel);
 
     QMenu* loan = m_menuBar->addMenu(QStringLiteral("贷款(&L)"));
     loan->setObjectName(QStringLiteral("loanMenu"));
@@ -252,35 +258,23 @@ void CTessvaleDlg::CreateMenuBar()
     m_combinedAction->setCheckable(true);
     connect(m_combinedAction, &QAction::triggered, this, [this](bool on) {
         if (!SetCombined(on))
-            m_combinedAction->setChecked(m_combinedOn);
+            m_combinedAction->setChecked(IsCombined());
     });
 
+    CPricingController* pricing = m_pricingController;
     QMenu* rates = m_menuBar->addMenu(QStringLiteral("利率(&R)"));
     rates->setObjectName(QStringLiteral("rateMenu"));
-    add(rates, "按LPR定价(&L)...", QKeySequence(), &CTessvaleDlg::OnPriceLpr);
-    add(rates, "按公积金利率表定价(&F)...", QKeySequence(), &CTessvaleDlg::OnPriceFund);
+    add(rates, "按LPR定价(&L)...", QKeySequence(), pricing, &CPricingController::OnPriceLpr);
+    add(rates, "按公积金利率表定价(&F)...", QKeySequence(), pricing, &CPricingController::OnPriceFund);
     rates->addSeparator();
-    add(rates, "LPR与公积金利率表(&T)...", QKeySequence(), &CTessvaleDlg::OnRateTables);
+    add(rates, "LPR与公积金利率表(&T)...", QKeySequence(), pricing, &CPricingController::OnRateTables);
 
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
     // F1 itself reaches the form's own key handling; the menu only shows it.
-    add(help, "帮助(&H)\tF1", QKeySequence(), &CTessvaleDlg::OnHelpContents);
+    add(help, "帮助(&H)\tF1", QKeySequence(), this, &CTessvaleDlg::OnHelpContents);
     connect(help->addAction(QStringLiteral("关于 Tessvale(&A)...")), &QAction::triggered, this,
             [this] { OnSysCommand(IDM_ABOUTBOX); });
-}
-
-void CTessvaleDlg::FillRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList files = m_document.RecentFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
-        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
-        action->setToolTip(path);
-        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
-    }
-    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 bool CTessvaleDlg::OnInitDialog()
@@ -384,119 +378,147 @@ void CTessvaleDlg::OnOK()
     Control<QPushButton>(button)->click();
 }
 
-bool CTessvaleDlg::RefuseIf(ELoanRefusal refusal, int editId)
-{
-    if (refusal == ELoanRefusal::None)
-        return false;
-    RefuseEntry(editId, LoanRefusalText(refusal));
-    return true;
-}
-
-void CTessvaleDlg::RefuseEntry(int editId, const char* message)
+void CTessvaleDlg::RefuseEntry(int controlId, const char* message)
 {
     ShowMessageBox(this, QString::fromUtf8(message), MessageIcon::Exclamation);
-    QLineEdit* edit = Control<QLineEdit>(editId);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
+    QWidget* control = Control<QWidget>(controlId);
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+namespace {
+
+/// The form's control of a refused field.
+int ControlOf(EPlanField field)
+{
+    switch (field) {
+    case EPlanField::TermMonths:
+        return IDC_TERM_MONTHS;
+    case EPlanField::AnnualRate:
+        return IDC_ANNUAL_RATE;
+    case EPlanField::FirstPayDate:
+        return IDC_FIRST_PAY_DATE;
+    case EPlanField::PrepayAmount:
+        return IDC_PREPAY_AMOUNT;
+    case EPlanField::PrepayMode:
+        return IDC_PREPAY_MODE;
+    case EPlanField::ReduceMonths:
+        return IDC_REDUCE_MONTHS;
+    case EPlanField::NewRate:
+        return IDC_NEW_RATE;
+    case EPlanField::LoanAmount:
+        break;
+    }
+    return IDC_LOAN_AMOUNT;
+}
+
+}  // namespace
+
+void CTessvaleDlg::ShowRefusal(const CPlanRefusal& refusal)
+{
+    // A refused part not on screen is shown first, with the value that makes no loan selected.
+    if (refusal.part != m_currentPart && IsCombined()) {
+        ShowPart(refusal.part);
+        ShowPartTab(refusal.part);
+    }
+    RefuseEntry(ControlOf(refusal.field), refusal.message.c_str());
+}
+
+bool CTessvaleDlg::ReadForm()
+{
+    // A field the exchange could not read has been reported with its edit focused and selected;
+    // going on with the values held before would overwrite what was typed.
+    if (!UpdateData(true))
+        return false;
+    CLocalDate first;
+    m_firstPayDate.GetLocalDate(first);
+    m_model.SetShared(m_repayMethod, first);
+    m_model.SetFields(m_currentPart, FormFields());
+    return true;
 }
 
 void CTessvaleDlg::OnCalculate()
 {
-    // A field the exchange could not read has been reported with its edit focused and selected;
-    // computing on with the values held before would overwrite what was typed.
-    if (!UpdateData(true))
+    if (!ReadForm())
         return;
-    // Values that make no loan are refused before anything changes.
-    int refusedEdit = IDC_LOAN_AMOUNT;
-    if (const char* refusal = RefusalOf(FormFields(), refusedEdit)) {
-        RefuseEntry(refusedEdit, refusal);
-        return;
-    }
-    // The plan is worked out on a copy: one that overflows is refused whole, and the plan shown
-    // stays as it was. What it is calculated from is read once, for the engine and every page.
-    const CPlanInputs inputs = PlanInputs();
-    CPlanTable plan = m_plan;
-    const int resultingTerm = plan.Calculate(inputs.annualRate, m_repayMethod, inputs.loanAmount, inputs.termMonths);
-    if (!plan.HasFiniteFigures(resultingTerm)) {
-        RefuseEntry(IDC_LOAN_AMOUNT, PLAN_TOO_LARGE_TEXT);
-        return;
-    }
-    if (m_combinedOn && !CheckOtherPart())
-        return;
-    m_plan = plan;
-    m_resultingTerm = resultingTerm;
-    m_lastPayDate = QString::fromStdString(ComputeLastPayDate(inputs.firstPayDate, m_resultingTerm));
-    const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
-    if (CPlanTable::IsBookableSlot(slot))
-        m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
-    UpdateData(false);
-    if (m_combinedOn)
-        CalculateCombined();
-    m_resultSheet.m_repayPage.FillList(m_plan, inputs);
-    // Worked-out months and cut amounts went back into the bookings: the list shows them at once.
-    m_resultSheet.m_prepayPage.FillList(m_plan, inputs);
-    RefreshSummary();
-    m_resultSheet.m_ratePage.FillList(m_plan, inputs);
+    // Values that make no loan, a pricing refused or figures too large are refused before anything
+    // changes; the model tells the pages when the plan was calculated.
+    if (const auto refusal = m_model.Calculate(CRateTablesDlg::CurrentTables()))
+        ShowRefusal(*refusal);
 }
 
 void CTessvaleDlg::OnClear()
 {
-    m_document.SetBookingsChanged();
-    UpdateCaption();
-    m_plan.Clear();
-    ForgetPricing();
-    UpdateData(false);
-    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
-    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
-}
-
-void CTessvaleDlg::ShowSlotMessage(const CTime& date, int slot)
-{
-    CLocalDate local;
-    date.GetLocalDate(local);
-    ShowMessageBox(this, QString::asprintf("%d-%d-%d  %d", local.year, local.month, local.day, slot));
+    if (!ReadForm())
+        return;
+    m_model.ClearPart(m_currentPart);
+    // Every slot of the part's table, results included, goes back to its initial value.
+    m_shown[m_currentPart].Clear();
+    m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
+    m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
 }
 
 void CTessvaleDlg::OnSubmitPrepayment()
 {
     // Nothing is booked (or confirmed) after a field could not be read.
-    if (!UpdateData(true))
+    if (!ReadForm())
         return;
-    if (RefuseIf(CheckPrepaymentAmount(m_prepayAmount), IDC_PREPAY_AMOUNT))
-        return;
-    // A prepayment without a handling would be paid but listed nowhere.
-    if (m_prepayAmount > 0.0 && m_prepayMode < 0) {
-        ShowMessageBox(this, QStringLiteral("请选择处理方式"), MessageIcon::Exclamation);
-        CComboBox* mode = Control<CComboBox>(IDC_PREPAY_MODE);
-        mode->setFocus(Qt::OtherFocusReason);
-        if (mode->lineEdit())
-            mode->lineEdit()->selectAll();
+    const ELoanRefusal refusal = CheckPrepayment(m_prepayAmount, m_prepayMode, m_reduceMonths);
+    if (refusal != ELoanRefusal::None) {
+        RefuseEntry(ControlOf(FieldOf(refusal)), LoanRefusalText(refusal));
         return;
     }
-    const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
-    m_plan.BookPrepayment(slot, m_prepayAmount, m_prepayMode, m_reduceMonths, m_autoAdjust);
-    m_document.SetBookingsChanged();
-    UpdateCaption();
-    ShowSlotMessage(m_prepayDate, slot);
-    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
+    CPrepaymentBooking booking;
+    m_prepayDate.GetLocalDate(booking.date);
+    booking.amount = m_prepayAmount;
+    booking.mode = m_prepayMode;
+    booking.reduceMonths = m_reduceMonths;
+    booking.autoAdjust = m_autoAdjust;
+    const int slot = m_model.SubmitPrepayment(m_currentPart, booking);
+    ShowMessageBox(this, QString::fromStdString(PrepaymentBookedText(booking, slot)));
+}
+
+void CTessvaleDlg::OnSubmitRateChange()
+{
+    if (!ReadForm())
+        return;
+    const ELoanRefusal refusal = CheckRate(m_newRate);
+    if (refusal != ELoanRefusal::None) {
+        RefuseEntry(IDC_NEW_RATE, LoanRefusalText(refusal));
+        return;
+    }
+    CRateBooking booking;
+    m_rateChangeDate.GetLocalDate(booking.date);
+    booking.rate = m_newRate;
+    const int slot = m_model.SubmitRateChange(m_currentPart, booking);
+    ShowMessageBox(this, QString::fromStdString(RateChangeBookedText(booking, slot)));
 }
 
 void CTessvaleDlg::OnPrepayDateChanged()
 {
     // Writing the booking back after a failed exchange would overwrite the text it refused.
-    if (!UpdateData(true))
+    if (!ReadForm())
         return;
     const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
     // Slots of 0 or less and slots past the table are passed over.
     if (!CPlanTable::IsBookableSlot(slot))
         return;
-    m_prepayAmount = m_plan.m_prepay[slot];
-    m_prepayMode = m_plan.m_prepayModeAt[slot];
-    m_reduceMonths = m_plan.m_reduceMonthsAt[slot];
-    m_autoAdjust = m_plan.m_autoAdjustAt[slot];
+    // The form shows the booking of the date's month as it was submitted, or an empty one.
+    const CPrepaymentBooking* booking = m_model.PrepaymentAtSlot(m_currentPart, slot);
+    m_prepayAmount = booking ? booking->amount : 0.0;
+    m_prepayMode = booking ? booking->mode : PREPAY_NONE;
+    m_reduceMonths = booking ? booking->reduceMonths : 0;
+    m_autoAdjust = booking ? booking->autoAdjust : 0;
     UpdateData(false);
-    m_autoAdjustButton.EnableWindow(m_prepayMode != PREPAY_LOWER_PAYMENT);
-    SetReduceMonthsReadOnly(m_prepayMode == PREPAY_LOWER_PAYMENT || m_autoAdjust != 0);
+    m_model.SetFields(m_currentPart, FormFields());
+    ApplyPrepayModeRules();
+}
+
+void CTessvaleDlg::ApplyPrepayModeRules()
+{
+    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
+    SetReduceMonthsReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
 }
 
 void CTessvaleDlg::PutBackUnreadableReduceMonths()
@@ -541,20 +563,6 @@ void CTessvaleDlg::OnAutoAdjustClicked()
     SetReduceMonthsReadOnly(m_autoAdjust != 0);
 }
 
-void CTessvaleDlg::OnSubmitRateChange()
-{
-    if (!UpdateData(true))
-        return;
-    if (RefuseIf(CheckRate(m_newRate), IDC_NEW_RATE))
-        return;
-    const int slot = SlotOfDate(m_rateChangeDate, m_firstPayDate);
-    m_plan.BookRateChange(slot, m_termMonths, m_newRate);
-    m_document.SetBookingsChanged();
-    UpdateCaption();
-    ShowSlotMessage(m_rateChangeDate, slot);
-    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
-}
-
 void CTessvaleDlg::OnSysCommand(unsigned id)
 {
     if ((id & 0xFFF0u) == IDM_ABOUTBOX) {
@@ -583,226 +591,13 @@ void CTessvaleDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CTessvaleDlg::OnFieldEdited()
 {
-    if (m_document.Modified())
-        return;
-    m_document.SetFieldsChanged();
-    UpdateCaption();
-}
-
-void CTessvaleDlg::UpdateCaption()
-{
-    QString caption = QStringLiteral("房屋贷款还款计算器");
-    if (!m_document.Path().isEmpty())
-        caption += QStringLiteral(" - ") + m_document.FileName();
-    if (m_document.Modified())
-        caption += QLatin1Char('*');
-    setWindowTitle(caption);
-}
-
-CScenario CTessvaleDlg::CurrentScenario() const
-{
-    CScenario scenario;
-    scenario.method = m_repayMethod;
-    m_firstPayDate.GetLocalDate(scenario.firstPayDate);
-    scenario.combined = m_combinedOn;
-    auto fieldsOf = [this](int part) { return part == m_currentPart ? FormFields() : m_parts[part].fields; };
-    scenario.commercial.fields = fieldsOf(PART_COMMERCIAL);
-    scenario.commercial.bookings = PartPlan(PART_COMMERCIAL);
-    scenario.fund.fields = fieldsOf(PART_FUND);
-    scenario.fund.bookings = PartPlan(PART_FUND);
-    auto pricingOf = [this](int part) { return part == m_currentPart ? m_pricing : m_parts[part].pricing; };
-    scenario.commercial.pricing = pricingOf(PART_COMMERCIAL);
-    scenario.fund.pricing = pricingOf(PART_FUND);
-    return scenario;
-}
-
-bool CTessvaleDlg::OpenFile(const QString& path)
-{
-    CScenario scenario;
-    QString error;
-    if (!CPlanDocument::Read(path, scenario, error)) {
-        ShowMessageBox(this, QStringLiteral("无法打开方案 %1：%2").arg(QDir::toNativeSeparators(path), error),
-                       MessageIcon::Exclamation);
-        return false;
-    }
-    // The file's plan replaces everything: the form shows its commercial part.
-    ShowSinglePart(false);
-    m_repayMethod = scenario.method;
-    m_firstPayDate = CTime::FromLocal(scenario.firstPayDate.year, scenario.firstPayDate.month, scenario.firstPayDate.day);
-    m_parts[PART_FUND] = CPartState{scenario.fund.fields, scenario.fund.bookings, 0, QString(), CPricingRule(), QString()};
-    SetFormFields(scenario.commercial.fields);
-    m_plan = scenario.commercial.bookings;
-    m_pricing = scenario.commercial.pricing;
-    m_pricingText = PricingTextOf(m_pricing, scenario.firstPayDate, m_termMonths);
-    m_parts[PART_FUND].pricing = scenario.fund.pricing;
-    m_parts[PART_FUND].pricingText = PricingTextOf(scenario.fund.pricing, scenario.firstPayDate, scenario.fund.fields.termMonths);
-    ShowSinglePart(scenario.combined);
-    UpdateData(false);
-    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
-    m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
-    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
-    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
-    Control<QPushButton>(IDC_CALCULATE)->click();
-    m_document.SetSaved(QFileInfo(path).absoluteFilePath());
-    m_document.AddRecentFile(path);
-    FillRecentMenu();
-    UpdateCaption();
-    return true;
-}
-
-bool CTessvaleDlg::SaveFile(const QString& path)
-{
-    // Saving reads the form like a command: a field that cannot be read stops it. A value that a
-    // 方案 could not be opened with is refused as the commands refuse it.
-    if (!UpdateData(true) || !CheckSavable())
-        return false;
-    QString error;
-    if (!CPlanDocument::Write(path, CurrentScenario(), error)) {
-        ShowMessageBox(this, QStringLiteral("无法保存方案 %1：%2").arg(QDir::toNativeSeparators(path), error),
-                       MessageIcon::Exclamation);
-        return false;
-    }
-    m_document.SetSaved(QFileInfo(path).absoluteFilePath());
-    m_document.AddRecentFile(path);
-    FillRecentMenu();
-    UpdateCaption();
-    return true;
-}
-
-namespace {
-
-QString DocumentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
-QString ChooseFileWithDialog(QWidget* parent, bool save, const QString& proposedPath)
-{
-    const QString filter = QStringLiteral("方案 (*.tessvale)");
-    if (!save)
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("打开方案"), proposedPath, filter);
-    QFileDialog dialog(parent, QStringLiteral("保存方案"), proposedPath, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("tessvale"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-}  // namespace
-
-QString CTessvaleDlg::ChooseFile(bool save)
-{
-    QString proposed = m_document.Path();
-    if (proposed.isEmpty())
-        proposed = DocumentsFolder() + (save ? QStringLiteral("/我的房贷.tessvale") : QString());
-    return m_chooseFile ? m_chooseFile(this, save, proposed) : ChooseFileWithDialog(this, save, proposed);
-}
-
-bool CTessvaleDlg::SaveAs()
-{
-    QString path = ChooseFile(true);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".tessvale");
-    return SaveFile(path);
-}
-
-bool CTessvaleDlg::Save()
-{
-    return m_document.Path().isEmpty() ? SaveAs() : SaveFile(m_document.Path());
-}
-
-bool CTessvaleDlg::MaybeSave()
-{
-    if (!m_document.BookingsChanged())
-        return true;
-    switch (CPlanDocument::AskToSave(this)) {
-    case CPlanDocument::ESaveAnswer::Save:
-        return Save();
-    case CPlanDocument::ESaveAnswer::Discard:
-        return true;
-    case CPlanDocument::ESaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    m_documentController->FieldEdited();
 }
 
 void CTessvaleDlg::OnCancel()
 {
-    if (MaybeSave())
+    if (m_documentController->MaybeSave())
         CFormDialog::OnCancel();
-}
-
-void CTessvaleDlg::ResetToNew()
-{
-    const CTime now = CTime::GetCurrentTime();
-    m_loanAmount = 0.0;
-    m_termMonths = 0;
-    m_annualRate = 0.0;
-    m_repayMethod = 0;
-    m_firstPayDate = now;
-    m_lastPayDate.clear();
-    m_prepayAmount = 0.0;
-    m_prepayDate = now;
-    m_prepayMode = 0;
-    m_autoAdjust = 0;
-    m_reduceMonths = 0;
-    m_rateChangeDate = now;
-    m_newRate = 0.0;
-    ShowSinglePart(false);
-    m_plan.Clear();
-    ForgetPricing();
-    m_resultingTerm = 0;
-    m_parts[PART_FUND] = CPartState{FormFields(), CPlanTable(), 0, QString(), CPricingRule(), QString()};
-    UpdateData(false);
-    m_autoAdjustButton.EnableWindow(true);
-    m_reduceMonthsEdit.SetReadOnly(false);
-    m_resultSheet.m_repayPage.FillList(m_plan, PlanInputs());
-    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
-    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
-    RefreshSummary();
-    m_document.Reset();
-    UpdateCaption();
-}
-
-void CTessvaleDlg::OnFileNew()
-{
-    if (MaybeSave())
-        ResetToNew();
-}
-
-void CTessvaleDlg::OnFileOpen()
-{
-    if (!MaybeSave())
-        return;
-    const QString path = ChooseFile(false);
-    if (!path.isEmpty())
-        OpenFile(path);
-}
-
-void CTessvaleDlg::OpenRecentFile(const QString& path)
-{
-    if (!MaybeSave())
-        return;
-    if (!QFileInfo::exists(path)) {
-        ShowMessageBox(this, QStringLiteral("文件 %1 已不存在，已从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)),
-                       MessageIcon::Exclamation);
-        m_document.RemoveRecentFile(path);
-        FillRecentMenu();
-        return;
-    }
-    OpenFile(path);
-}
-
-void CTessvaleDlg::OnFileSave()
-{
-    Save();
-}
-
-void CTessvaleDlg::OnFileSaveAs()
-{
-    SaveAs();
 }
 
 CListCtrl& CTessvaleDlg::CurrentList()
@@ -848,54 +643,123 @@ CPartFields CTessvaleDlg::FormFields() const
     return fields;
 }
 
+namespace {
+
+CTime TimeOf(const CLocalDate& date)
+{
+    return CTime::FromLocal(date.year, date.month, date.day);
+}
+
+}  // namespace
+
 void CTessvaleDlg::SetFormFields(const CPartFields& fields)
 {
-    auto toTime = [](const CLocalDate& date) { return CTime::FromLocal(date.year, date.month, date.day); };
     m_loanAmount = fields.loanAmount;
     m_termMonths = fields.termMonths;
     m_annualRate = fields.annualRate;
     m_prepayAmount = fields.prepayAmount;
-    m_prepayDate = toTime(fields.prepayDate);
+    m_prepayDate = TimeOf(fields.prepayDate);
     m_prepayMode = fields.prepayMode;
     m_autoAdjust = fields.autoAdjust;
     m_reduceMonths = fields.reduceMonths;
-    m_rateChangeDate = toTime(fields.rateChangeDate);
+    m_rateChangeDate = TimeOf(fields.rateChangeDate);
     m_newRate = fields.newRate;
 }
 
-const CPlanTable& CTessvaleDlg::PartPlan(int part) const
+void CTessvaleDlg::ShowPart(int part)
 {
-    return part == m_currentPart ? m_plan : m_parts[part].plan;
-}
-
-void CTessvaleDlg::StorePart(int part)
-{
-    CPartState& state = m_parts[part];
-    state.fields = FormFields();
-    state.plan = m_plan;
-    state.resultingTerm = m_resultingTerm;
-    state.lastPayDate = m_lastPayDate;
-    state.pricing = m_pricing;
-    state.pricingText = m_pricingText;
-}
-
-void CTessvaleDlg::LoadPart(int part)
-{
-    const CPartState& state = m_parts[part];
-    SetFormFields(state.fields);
-    m_plan = state.plan;
-    m_resultingTerm = state.resultingTerm;
-    m_lastPayDate = state.lastPayDate;
-    m_pricing = state.pricing;
-    m_pricingText = state.pricingText;
+    const CScenario& plan = m_model.Plan();
     m_currentPart = part;
+    m_repayMethod = plan.method;
+    m_firstPayDate = TimeOf(plan.firstPayDate);
+    SetFormFields(m_model.Part(part).fields);
+    const CPartResult& calculated = m_model.Calculation().parts[part];
+    m_resultingTerm = m_model.IsCalculated() ? calculated.resultingTerm : 0;
+    m_lastPayDate = m_model.IsCalculated() ? QString::fromStdString(calculated.lastPayDate) : QString();
     UpdateData(false);
-    m_autoAdjustButton.EnableWindow(m_prepayMode == PREPAY_SHORTEN_TERM);
-    m_reduceMonthsEdit.SetReadOnly(m_prepayMode != PREPAY_SHORTEN_TERM || m_autoAdjust != 0);
-    m_resultSheet.m_repayPage.FillList(m_plan, PlanInputs());
-    m_resultSheet.m_prepayPage.FillList(m_plan, PlanInputs());
-    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
+    ApplyPrepayModeRules();
+    FillPages();
+}
+
+void CTessvaleDlg::OnPlanChanged(CPlanModel::EChange change)
+{
+    switch (change) {
+    case CPlanModel::EChange::Replaced:
+        // A new or opened plan: the form shows its commercial part, and nothing is calculated yet.
+        m_shown = {};
+        ShowPartTab(PART_COMMERCIAL);
+        ShowCombined(IsCombined());
+        ShowBookings();
+        ShowPart(PART_COMMERCIAL);
+        break;
+    case CPlanModel::EChange::Fields:
+        SetFormFields(m_model.Part(m_currentPart).fields);
+        UpdateData(false);
+        m_documentController->FieldEdited();
+        break;
+    case CPlanModel::EChange::Bookings:
+        ShowBookings();
+        m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
+        m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
+        m_documentController->BookingsChanged();
+        break;
+    case CPlanModel::EChange::Calculated:
+        ShowCalculation();
+        break;
+    }
+}
+
+void CTessvaleDlg::ShowBookings()
+{
+    const CRateTables tables = CRateTablesDlg::CurrentTables();
+    for (int part : {PART_COMMERCIAL, PART_FUND}) {
+        const CPlanTable booked = m_model.BookedTable(part, tables);
+        CPlanTable& shown = m_shown[part];
+        shown.m_prepay = booked.m_prepay;
+        shown.m_prepayModeAt = booked.m_prepayModeAt;
+        shown.m_reduceMonthsAt = booked.m_reduceMonthsAt;
+        shown.m_autoAdjustAt = booked.m_autoAdjustAt;
+        // A slot that no change writes keeps the rate the last 计算 gave it.
+        for (int k = 0; k < PLAN_SLOTS; ++k) {
+            if (booked.m_rateChangedAt[k] || shown.m_rateChangedAt[k])
+                shown.m_rate[k] = booked.m_rate[k];
+        }
+        shown.m_rateChangedAt = booked.m_rateChangedAt;
+    }
+}
+
+void CTessvaleDlg::ShowCalculation()
+{
+    const CPlanCalculation& calculation = m_model.Calculation();
+    for (int part : {PART_COMMERCIAL, PART_FUND}) {
+        if (part == PART_COMMERCIAL || calculation.combined)
+            m_shown[part] = calculation.parts[part].table;
+    }
+    const CPartResult& calculated = calculation.parts[m_currentPart];
+    // The fields as read, a priced base rate included; the months the calculation worked out for
+    // the prepayment date's month.
+    SetFormFields(m_model.Part(m_currentPart).fields);
+    m_resultingTerm = calculated.resultingTerm;
+    m_lastPayDate = QString::fromStdString(calculated.lastPayDate);
+    const int slot = SlotOfDate(m_prepayDate, m_firstPayDate);
+    if (CPlanTable::IsBookableSlot(slot))
+        m_reduceMonths = Plan().m_reduceMonthsAt[slot];
+    UpdateData(false);
+    FillPages();
+}
+
+void CTessvaleDlg::FillPages()
+{
+    const CPlanCalculation& calculation = m_model.Calculation();
+    const CPlanInputs calculatedFrom =
+        m_model.IsCalculated() ? calculation.parts[m_currentPart].inputs : PlanInputs();
+    m_resultSheet.m_repayPage.FillList(Plan(), calculatedFrom);
+    // Worked-out months and cut amounts show at once in the prepayment list.
+    m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
     RefreshSummary();
+    m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
+    if (m_combinedPage)
+        m_combinedPage->FillList(calculation.combinedPlan);
 }
 
 bool CTessvaleDlg::SwitchToPart(int part)
@@ -903,12 +767,11 @@ bool CTessvaleDlg::SwitchToPart(int part)
     if (part == m_currentPart)
         return true;
     // What was typed into the part on screen is kept with it; an unreadable field stops the switch.
-    if (!UpdateData(true)) {
+    if (!ReadForm()) {
         ShowPartTab(m_currentPart);
         return false;
     }
-    StorePart(m_currentPart);
-    LoadPart(part);
+    ShowPart(part);
     ShowPartTab(part);
     return true;
 }
@@ -949,19 +812,45 @@ void CTessvaleDlg::OnPartTabChanged(int index)
     SwitchToPart(index);
 }
 
+namespace {
+
+/// True when a part holds anything a person typed or booked.
+bool HoldsValues(const CScenarioPart& part)
+{
+    return part.fields.loanAmount != 0.0 || part.fields.termMonths != 0 || part.fields.annualRate != 0.0 ||
+           !part.prepayments.empty() || !part.rateChanges.empty() || part.pricing.kind != EPricingKind::None;
+}
+
+}  // namespace
+
 bool CTessvaleDlg::SetCombined(bool on)
 {
-    if (on == m_combinedOn)
+    if (on == IsCombined())
         return true;
-    if (!on && !SwitchToPart(PART_COMMERCIAL))
+    if (!on) {
+        if (!ReadForm())
+            return false;
+        // The 公积金 part goes with the item: what it holds is not dropped without asking.
+        if (HoldsValues(m_model.Part(PART_FUND)) &&
+            !AskOkCancel(this, QStringLiteral("关闭组合贷款将删除公积金贷款部分的数据，是否继续？")))
+            return false;
+        if (!SwitchToPart(PART_COMMERCIAL))
+            return false;
+        CScenario plan = m_model.Plan();
+        plan.combined = false;
+        plan.fund = NewPlan(m_firstPayDate).fund;
+        m_model.SetPlan(plan);
+        return true;
+    }
+    if (!ReadForm())
         return false;
-    ShowCombined(on);
+    m_model.SetCombined(true);
+    ShowCombined(true);
     return true;
 }
 
 void CTessvaleDlg::ShowCombined(bool on)
 {
-    m_combinedOn = on;
     m_combinedAction->setChecked(on);
     if (on || m_partBar)
         PartBar()->setVisible(on);
@@ -975,191 +864,19 @@ void CTessvaleDlg::ShowCombined(bool on)
     } else if (!on && sheetPage >= 0) {
         m_resultSheet.removeTab(sheetPage);
     }
-    m_combined = CCombinedPlan();
     if (m_combinedPage)
-        m_combinedPage->FillList(m_combined);
+        m_combinedPage->FillList(on && m_model.Calculation().combined ? m_model.Calculation().combinedPlan
+                                                                      : CCombinedPlan());
     PlaceForm();
     PlaceResultSheet();
 }
 
-void CTessvaleDlg::ShowSinglePart(bool combined)
-{
-    m_currentPart = PART_COMMERCIAL;
-    ShowPartTab(PART_COMMERCIAL);
-    ShowCombined(combined);
-}
-
-const char* CTessvaleDlg::RefusalOf(const CPartFields& fields, int& editId)
-{
-    const ELoanRefusal refusal = CheckLoan(fields.loanAmount, fields.termMonths, fields.annualRate);
-    switch (refusal) {
-    case ELoanRefusal::LoanNotPositive:
-        editId = IDC_LOAN_AMOUNT;
-        break;
-    case ELoanRefusal::TermTooShort:
-    case ELoanRefusal::TermTooLong:
-        editId = IDC_TERM_MONTHS;
-        break;
-    case ELoanRefusal::RateNegative:
-        editId = IDC_ANNUAL_RATE;
-        break;
-    case ELoanRefusal::PrepaymentNegative:  // not a check of the loan
-    case ELoanRefusal::None:
-        return nullptr;
-    }
-    return LoanRefusalText(refusal);
-}
-
-const char* CTessvaleDlg::SaveRefusalOf(const CPartFields& fields, int& editId)
-{
-    if (const char* refusal = RefusalOf(fields, editId))
-        return refusal;
-    for (const auto& [refusal, edit] : {std::pair{CheckPrepaymentAmount(fields.prepayAmount), IDC_PREPAY_AMOUNT},
-                                        std::pair{CheckRate(fields.newRate), IDC_NEW_RATE}}) {
-        if (refusal != ELoanRefusal::None) {
-            editId = edit;
-            return LoanRefusalText(refusal);
-        }
-    }
-    return nullptr;
-}
-
-bool CTessvaleDlg::CheckSavable()
-{
-    int editId = IDC_LOAN_AMOUNT;
-    if (const char* refusal = SaveRefusalOf(FormFields(), editId)) {
-        RefuseEntry(editId, refusal);
-        return false;
-    }
-    const int other = 1 - m_currentPart;
-    if (m_combinedOn) {
-        if (const char* refusal = SaveRefusalOf(m_parts[other].fields, editId)) {
-            RefuseOnPart(other, editId, refusal);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CTessvaleDlg::CheckOtherPart()
-{
-    const int other = 1 - m_currentPart;
-    const CPartState& state = m_parts[other];
-    int editId = IDC_LOAN_AMOUNT;
-    const char* refusal = RefusalOf(state.fields, editId);
-    if (!refusal) {
-        // The other part is calculated on a copy, so that a refusal leaves both parts as they were.
-        m_otherCalculated = state.plan;
-        m_otherTerm = m_otherCalculated.Calculate(state.fields.annualRate, m_repayMethod, state.fields.loanAmount,
-                                                  state.fields.termMonths);
-        if (m_otherCalculated.HasFiniteFigures(m_otherTerm))
-            return true;
-        refusal = PLAN_TOO_LARGE_TEXT;
-        editId = IDC_LOAN_AMOUNT;
-    }
-    RefuseOnPart(other, editId, refusal);
-    return false;
-}
-
-void CTessvaleDlg::RefuseOnPart(int part, int editId, const char* refusal)
-{
-    // The refused part is shown, with the value that makes no loan selected.
-    StorePart(m_currentPart);
-    LoadPart(part);
-    ShowPartTab(part);
-    RefuseEntry(editId, refusal);
-}
-
-void CTessvaleDlg::CalculateCombined()
-{
-    const int other = 1 - m_currentPart;
-    CPartState& state = m_parts[other];
-    CLocalDate first;
-    m_firstPayDate.GetLocalDate(first);
-    state.plan = m_otherCalculated;
-    state.resultingTerm = m_otherTerm;
-    state.lastPayDate = QString::fromStdString(ComputeLastPayDate(m_firstPayDate, state.resultingTerm));
-    const CPlanTable& commercial = PartPlan(PART_COMMERCIAL);
-    const CPlanTable& fund = PartPlan(PART_FUND);
-    const int commercialTerm = m_currentPart == PART_COMMERCIAL ? m_resultingTerm : m_parts[PART_COMMERCIAL].resultingTerm;
-    const int fundTerm = m_currentPart == PART_FUND ? m_resultingTerm : m_parts[PART_FUND].resultingTerm;
-    m_combined = CombinePlans(commercial, commercialTerm, fund, fundTerm, first);
-    m_combinedPage->FillList(m_combined);
-}
-
-QString CTessvaleDlg::PricingTextOf(const CPricingRule& rule, const CLocalDate& firstPayDate, int termMonths)
-{
-    if (rule.kind == EPricingKind::None)
-        return QString();
-    return QString::fromStdString(
-        PricingSummaryText(rule, PriceRates(rule, CRateTablesDlg::CurrentTables(), firstPayDate, termMonths)));
-}
-
-void CTessvaleDlg::OnPriceLpr()
-{
-    PricePart(EPricingKind::Lpr);
-}
-
-void CTessvaleDlg::OnPriceFund()
-{
-    PricePart(EPricingKind::Fund);
-}
-
-void CTessvaleDlg::PricePart(EPricingKind kind)
-{
-    // The rule is priced for the first payment date and the term the form holds.
-    if (!UpdateData(true))
-        return;
-    if (RefuseIf(CheckTerm(m_termMonths), IDC_TERM_MONTHS))
-        return;
-    CPricingRule shown = m_pricing;
-    if (shown.kind != kind) {
-        shown = CPricingRule();
-        shown.kind = kind;
-        shown.priceBaseRate = m_annualRate == 0.0;  // a form without a rate takes the priced one
-    }
-    CLocalDate firstPayDate;
-    m_firstPayDate.GetLocalDate(firstPayDate);
-    CPricingDlg dialog(this, shown, firstPayDate, m_termMonths);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const CPricedRates& priced = dialog.Priced();
-    BookPricedRates(m_plan, priced, m_termMonths);
-    if (priced.hasBaseRate) {
-        m_annualRate = priced.baseRate;
-        UpdateData(false);
-    }
-    m_pricing = dialog.Rule();
-    m_pricingText = QString::fromStdString(PricingSummaryText(m_pricing, priced));
-    m_document.SetBookingsChanged();
-    UpdateCaption();
-    m_resultSheet.m_ratePage.FillList(m_plan, PlanInputs());
-}
-
-void CTessvaleDlg::OnRateTables()
-{
-    CRateTablesDlg tables(this);
-    tables.exec();
-}
-
-void CTessvaleDlg::ForgetPricing()
-{
-    m_pricing = CPricingRule();
-    m_pricingText.clear();
-    m_resultSheet.m_summaryPage.SetPricingText(QString());
-}
-
 CPlanInputs CTessvaleDlg::PlanInputs() const
 {
-    return PartInputs(FormFields());
-}
-
-CPlanInputs CTessvaleDlg::PartInputs(const CPartFields& fields) const
-{
     CPlanInputs inputs;
-    inputs.loanAmount = fields.loanAmount;
-    inputs.termMonths = fields.termMonths;
-    inputs.annualRate = fields.annualRate;
+    inputs.loanAmount = m_loanAmount;
+    inputs.termMonths = m_termMonths;
+    inputs.annualRate = m_annualRate;
     inputs.method = m_repayMethod == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
     m_firstPayDate.GetLocalDate(inputs.firstPayDate);
     return inputs;
@@ -1168,15 +885,21 @@ CPlanInputs CTessvaleDlg::PartInputs(const CPartFields& fields) const
 void CTessvaleDlg::RefreshSummary()
 {
     CSummaryInfo& summary = m_resultSheet.m_summaryPage;
-    if (m_combinedOn && !m_combined.rows.empty()) {
-        auto partOf = [this](int part) {
-            if (part == m_currentPart)
-                return CSummaryInfo::CPart{&m_plan, PlanInputs(), m_resultingTerm};
-            return CSummaryInfo::CPart{&m_parts[part].plan, PartInputs(m_parts[part].fields), m_parts[part].resultingTerm};
-        };
-        summary.FillCombined(m_combined, partOf(PART_COMMERCIAL), partOf(PART_FUND));
-    } else {
-        summary.FillList(m_plan, PlanInputs(), m_resultingTerm);
+    const CPlanCalculation& calculation = m_model.Calculation();
+    if (!m_model.IsCalculated()) {
+        summary.FillList(Plan(), PlanInputs(), 0);
+        summary.SetPricingText(QString());
+        return;
     }
-    summary.SetPricingText(m_pricingText);
+    if (calculation.combined && !calculation.combinedPlan.rows.empty()) {
+        auto partOf = [&](int part) {
+            const CPartResult& p = calculation.parts[part];
+            return CSummaryInfo::CPart{&p.table, p.inputs, p.resultingTerm};
+        };
+        summary.FillCombined(calculation.combinedPlan, partOf(PART_COMMERCIAL), partOf(PART_FUND));
+    } else {
+        const CPartResult& p = calculation.parts[m_currentPart];
+        summary.FillList(p.table, p.inputs, p.resultingTerm);
+    }
+    summary.SetPricingText(QString::fromStdString(calculation.parts[m_currentPart].pricingText));
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "KeyFigures.h"
 #include "LoanChecks.h"
 #include "PaymentCalendar.h"
 
@@ -80,6 +81,19 @@ std::optional<CPlanRefusal> CalculatePart(const CScenario& plan, int part, const
 }
 
 }  // namespace
+
+CScenario NewPlan(const CTime& today)
+{
+    CLocalDate date;
+    today.GetLocalDate(date);
+    CScenario plan;
+    plan.firstPayDate = date;
+    for (CScenarioPart* part : {&plan.commercial, &plan.fund}) {
+        part->fields.prepayDate = date;
+        part->fields.rateChangeDate = date;
+    }
+    return plan;
+}
 
 std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, const CRateTables& tables,
                                            CPlanTable& table, CPricedRates& priced)
@@ -189,6 +203,12 @@ int CPlanModel::SubmitRateChange(int part, const CRateBooking& booking)
     return slot;
 }
 
+void CPlanModel::SetBaseRate(int part, double annualRate)
+{
+    MutablePart(part).fields.annualRate = annualRate;
+    Notify(EChange::Fields);
+}
+
 void CPlanModel::SetPricing(int part, const CPricingRule& rule)
 {
     MutablePart(part).pricing = rule;
@@ -248,6 +268,54 @@ CPlanTable CPlanModel::BookedTable(int part, const CRateTables& tables) const
     CPlanTable table;
     CPricedRates priced;
     BuildPartTable(m_plan, part, tables, table, priced);
-    table.PrepareCalculation(priced.hasBaseRate ? priced.baseRate : Part(part).fields.annualRate);
     return table;
+}
+
+namespace {
+
+std::string DateText(const CLocalDate& date)
+{
+    return ComputeLastPayDate(date, 1);
+}
+
+/// Why a booking of the slot was not kept, or empty when it was.
+std::string NotBookedText(const CLocalDate& date, int slot, int lastSlot)
+{
+    if (slot <= 0)
+        return DateText(date) + " 在首个还款日之前，未登记";
+    if (slot > lastSlot)
+        return DateText(date) + " 在第" + std::to_string(lastSlot + 1) + "期之后，未登记";
+    return std::string();
+}
+
+}  // namespace
+
+std::string PrepaymentBookedText(const CPrepaymentBooking& booking, int slot)
+{
+    std::string refused = NotBookedText(booking.date, slot, MAX_PAYMENTS);
+    if (!refused.empty())
+        return "提前还款" + refused;
+    std::string text = "已登记提前还款：" + DateText(booking.date) + "，随第" + std::to_string(slot + 1) + "期还款，" +
+                       MoneyFigureText(booking.amount);
+    if (booking.mode == PREPAY_SHORTEN_TERM) {
+        text += "，";
+        text += HandlingName(booking.mode);
+        if (booking.autoAdjust != 0)
+            text += "（自动调整还款期）";
+        else if (booking.reduceMonths != 0)
+            text += "，减少还款期 " + std::to_string(booking.reduceMonths) + " 个月";
+    } else if (booking.mode == PREPAY_LOWER_PAYMENT) {
+        text += "，";
+        text += HandlingName(booking.mode);
+    }
+    return text;
+}
+
+std::string RateChangeBookedText(const CRateBooking& booking, int slot)
+{
+    std::string refused = NotBookedText(booking.date, slot, MAX_PAYMENTS - 1);
+    if (!refused.empty())
+        return "利率调整" + refused;
+    return "已登记利率调整：" + DateText(booking.date) + "起，自第" + std::to_string(slot + 1) + "期起年利率 " +
+           RateFigureText(booking.rate);
 }

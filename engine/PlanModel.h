@@ -52,6 +52,9 @@ struct CPlanCalculation {
     CCombinedPlan combinedPlan;        ///< empty unless combined
 };
 
+/// The plan of a form just started: no loan typed, every date `today`, no bookings, one part.
+CScenario NewPlan(const CTime& today);
+
 /// The plan table of a part built afresh from what was submitted: the changes its pricing rule
 /// prices for the part's term and the plan's first payment date (on `tables`), then its rate
 /// changes and prepayments in the order submitted, each booked as the form's "提交" books one (the
@@ -66,12 +69,19 @@ std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, cons
 /// PLAN_TOO_LARGE_TEXT. On a refusal `out` is untouched.
 std::optional<CPlanRefusal> CalculatePlan(const CScenario& plan, const CRateTables& tables, CPlanCalculation& out);
 
+/// The message after 提前还款 "提交" of `booking`, which landed in `slot`: what was booked in words
+/// ("已登记提前还款：2024-03-15，随第34期还款，100,000.00 元，缩短还款期"), or why nothing was.
+std::string PrepaymentBookedText(const CPrepaymentBooking& booking, int slot);
+/// The same after 利率调整 "提交" ("已登记利率调整：2025-01-01起，自第11期起年利率 3.60%").
+std::string RateChangeBookedText(const CRateBooking& booking, int slot);
+
 /// A plan, the commands that change it, and the last calculation. It tells whoever listens when
 /// the plan changed.
 class CPlanModel {
 public:
-    /// What changed: the bookings (or the pricing) of a part, the calculation, or the whole plan.
-    enum class EChange { Bookings, Calculated, Replaced };
+    /// What changed: the bookings (or the pricing) of a part, a field set by a command (a priced
+    /// base rate), the calculation, or the whole plan.
+    enum class EChange { Bookings, Fields, Calculated, Replaced };
     using Listener = std::function<void(EChange)>;
 
     const CScenario& Plan() const { return m_plan; }
@@ -91,6 +101,8 @@ public:
     int SubmitPrepayment(int part, const CPrepaymentBooking& booking);
     /// 利率调整 "提交": as above, for the slots a rate change writes from (1 to 359).
     int SubmitRateChange(int part, const CRateBooking& booking);
+    /// A base rate a command priced for the part (the form shows it).
+    void SetBaseRate(int part, double annualRate);
     /// The part's pricing rule, priced afresh at every 计算.
     void SetPricing(int part, const CPricingRule& rule);
     /// 清空: the part forgets its bookings and its pricing rule.
@@ -105,8 +117,8 @@ public:
     std::optional<CPlanRefusal> Calculate(const CRateTables& tables);
     bool IsCalculated() const { return m_calculated; }
     const CPlanCalculation& Calculation() const { return m_calculation; }
-    /// The part's table as its bookings make it now (rates of unbooked slots at the base rate):
-    /// what the prepayment and rate lists show between two calculations.
+    /// The part's table as its bookings make it now, on a cleared table (no result, rates of the
+    /// slots no change wrote 0.0): what the prepayment and rate lists show between two calculations.
     CPlanTable BookedTable(int part, const CRateTables& tables) const;
 
 private:

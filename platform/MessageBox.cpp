@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 
 #if defined(__linux__)
 #include <sys/auxv.h>
@@ -35,6 +36,20 @@ QString AppName()
 {
     const QString name = AppNameOf(ExecutedPath());
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+bool AskOkCancel(QWidget* owner, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, AppName(), text, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    ok->setObjectName(QStringLiteral("ok"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == ok;
 }
 
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon)

@@ -10,6 +10,9 @@ enum class MessageIcon { None, Exclamation };
 /// Shows a modal box with the text and one OK button and waits until it is closed.
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon = MessageIcon::None);
 
+/// Asks a question with 确定 and 取消 (取消 the default and Esc); true for 确定.
+bool AskOkCancel(QWidget* owner, const QString& text);
+
 /// The path the executable was started by: on Linux the file that was executed (a link's own
 /// path, unchanged by what the caller put in argv[0]), elsewhere the first argument.
 QString ExecutedPath();
