@@ -53,6 +53,8 @@ constexpr CControlTopic kControlTopics[] = {
 constexpr int kPreferredWidth = 680;
 constexpr int kPreferredHeight = 760;
 constexpr int kScreenPercent = 90;
+// The blank around the text, in pixels.
+constexpr int kTextMargin = 12;
 
 }  // namespace
 
@@ -77,6 +79,7 @@ CHelpDlg::CHelpDlg(QWidget* owner) : QDialog(owner), m_browser(new QTextBrowser(
                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("SimSun")});
     font.setPointSize(10);
     m_browser->setFont(font);
+    m_browser->document()->setDocumentMargin(kTextMargin);
     m_browser->setOpenExternalLinks(false);
     m_browser->setAccessibleName(QStringLiteral("帮助"));
     m_browser->setSource(QUrl(QString::fromLatin1(HELP_URL)));
@@ -94,19 +97,35 @@ void CHelpDlg::PlaceBeside(QWidget* owner)
         resize(kPreferredWidth, kPreferredHeight);
         return;
     }
-    const QRect available = screen->availableGeometry();
-    const QSize size(std::min(kPreferredWidth, available.width() * kScreenPercent / 100),
-                     std::min(kPreferredHeight, available.height() * kScreenPercent / 100));
-    resize(size);
-    QPoint at(available.left() + (available.width() - size.width()) / 2,
-              available.top() + (available.height() - size.height()) / 2);
-    if (owner && owner->isVisible()) {
+    const bool beside = owner && owner->isVisible();
+    // The window's frame is not known before it is shown; the owner's, drawn alike, stands for it.
+    QMargins frameMargins;
+    if (beside) {
         const QRect frame = owner->frameGeometry();
-        const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - size.height());
-        if (frame.right() + 1 + size.width() <= available.right() + 1)
+        const QRect inner = owner->geometry();
+        frameMargins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                                frame.bottom() - inner.bottom());
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize size(std::min(kPreferredWidth, available.width() * kScreenPercent / 100 - frameMargins.left() -
+                                                   frameMargins.right()),
+                     std::min(kPreferredHeight, available.height() * kScreenPercent / 100 - frameMargins.top() -
+                                                    frameMargins.bottom()));
+    resize(size);
+    const QSize outer = size.grownBy(frameMargins);
+    QPoint at(available.left() + (available.width() - outer.width()) / 2,
+              available.top() + (available.height() - outer.height()) / 2);
+    if (beside) {
+        const QRect frame = owner->frameGeometry();
+        const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - outer.height());
+        const int roomRight = available.right() - frame.right();
+        const int roomLeft = frame.left() - available.left();
+        if (roomRight >= outer.width())
             at = QPoint(frame.right() + 1, top);
-        else if (frame.left() - size.width() >= available.left())
-            at = QPoint(frame.left() - size.width(), top);
+        else if (roomLeft >= outer.width())
+            at = QPoint(frame.left() - outer.width(), top);
+        else  // Against the screen's edge on the roomier side: it covers as little of the form as it can.
+            at = QPoint(roomRight >= roomLeft ? available.right() + 1 - outer.width() : available.left(), top);
     }
     move(at);
 }

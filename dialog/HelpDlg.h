@@ -25,7 +25,8 @@ public:
     QTextBrowser* Browser() const { return m_browser; }
 
 private:
-    /// A size that reads well, within the screen, placed beside the owner where there is room.
+    /// A size that reads well, within the screen, beside the owner where there is room, else
+    /// against the screen's edge on the side with more room.
     void PlaceBeside(QWidget* owner);
 
     QTextBrowser* m_browser;

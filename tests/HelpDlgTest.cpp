@@ -238,19 +238,24 @@ TEST_F(HelpTest, ShowTopicOpensAtTheSection)
     }
 }
 
-// The window fits the screen, does not cover the form where there is room beside it, and Esc
-// closes it; the next ShowTopic shows it again.
+// The window fits the screen, does not cover the form where there is room beside it (else keeps
+// to the screen's edge), and Esc closes it; the next ShowTopic shows it again.
 TEST_F(HelpTest, FitsTheScreenAndClosesWithEsc)
 {
     CHelpDlg* help = Open(QStringLiteral("planner"));
     ASSERT_NE(help, nullptr);
     const QRect available = help->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(help->geometry())) << "help " << help->geometry().width() << "x"
-                                                      << help->geometry().height();
+    EXPECT_TRUE(available.contains(help->frameGeometry()))
+        << "help at " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " sized "
+        << help->frameGeometry().width() << "x" << help->frameGeometry().height();
     EXPECT_GE(help->width(), 400);
     EXPECT_GE(help->height(), 400);
-    if (m_owner.frameGeometry().right() + help->frameGeometry().width() < available.right()) {
-        EXPECT_FALSE(help->frameGeometry().intersects(m_owner.frameGeometry()));
+    const QRect owner = m_owner.frameGeometry();
+    const QRect placed = help->frameGeometry();
+    if (owner.right() + placed.width() <= available.right() || owner.left() - placed.width() >= available.left()) {
+        EXPECT_FALSE(placed.intersects(owner));
+    } else {
+        EXPECT_TRUE(placed.right() == available.right() || placed.left() == available.left());
     }
 
     QTest::keyClick(help->Browser(), Qt::Key_Escape);
