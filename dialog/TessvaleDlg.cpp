@@ -26,6 +26,7 @@
 #include "ComboBox.h"
 #include "DateTimeCtrl.h"
 #include "DialogUnits.h"
+#include "HelpDlg.h"
 #include "MessageBox.h"
 #include "NumberText.h"
 #include "PaymentCalendar.h"
@@ -622,9 +623,14 @@ void CTessvaleDlg::OnPrint()
     CurrentList().Print();
 }
 
+void CTessvaleDlg::OnHelp()
+{
+    CHelpDlg::ShowTopic(this, CHelpDlg::AnchorOfControl(HelpControlId()));
+}
+
 void CTessvaleDlg::OnHelpContents()
 {
-    OnHelp();
+    CHelpDlg::ShowTopic(this, QString());
 }
 
 CPartFields CTessvaleDlg::FormFields() const

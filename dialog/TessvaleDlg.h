@@ -114,6 +114,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     /// Esc, the close box and 退出: asks to save a changed plan first.
     void OnCancel() override;
+    /// F1: the help window at the section of the control F1 was pressed on.
+    void OnHelp() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:

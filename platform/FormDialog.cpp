@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "MessageBox.h"
-
 CFormDialog::CFormDialog(QWidget* parent) : QDialog(parent) {}
 
 bool CFormDialog::UpdateData(bool bSaveAndValidate)
@@ -30,9 +28,20 @@ void CFormDialog::OnCancel()
     QDialog::reject();
 }
 
-void CFormDialog::OnHelp()
+void CFormDialog::OnHelp() {}
+
+int CFormDialog::HelpControlId() const
 {
-    ShowMessageBox(this, QString::fromLatin1(HELP_FAILED_TEXT), MessageIcon::Exclamation);
+    for (const QWidget* widget = m_helpTarget ? m_helpTarget.data() : focusWidget(); widget && widget != this;
+         widget = widget->parentWidget()) {
+        bool isId = false;
+        const int id = widget->objectName().toInt(&isId);
+        if (isId)
+            return id;
+        if (widget->isWindow())
+            break;
+    }
+    return -1;
 }
 
 void CFormDialog::reject()
@@ -69,7 +78,10 @@ bool CFormDialog::HandleKey(QObject* target, QKeyEvent* event)
     case Qt::Key_F1:
         if (modifiers != Qt::NoModifier)
             return false;
+        if (auto* widget = qobject_cast<QWidget*>(target))
+            m_helpTarget = widget;
         OnHelp();
+        m_helpTarget = nullptr;
         return true;
     default:
         return false;

@@ -1,8 +1,9 @@
 // CFormDialog: a dialog with data exchange, notifications held back during an exchange, and the
-// keys of a desktop dialog box (Enter runs OK, Esc cancels, F1 asks for help).
+// keys of a desktop dialog box (Enter runs OK, Esc cancels, F1 asks for help on a control).
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include "DataExchange.h"
 
@@ -24,8 +25,13 @@ protected:
     virtual void OnOK();
     /// Esc and the close box: closes at once, without an exchange.
     virtual void OnCancel();
-    /// F1: no help comes with the program.
+    /// F1 (without Shift, Ctrl or Alt): by default nothing. A dialog with help overrides it and
+    /// asks HelpControlId() which control the help is for.
     virtual void OnHelp();
+    /// The control that F1 was pressed on while OnHelp runs, else the one with the focus: its id
+    /// (a control's object name is its id in decimal; a part of a control, such as the line edit
+    /// inside a date picker, counts as the control). -1 when it is no control with an id.
+    int HelpControlId() const;
 
     /// Routes keys of every control of the dialog through the dialog, as a dialog box does. Call
     /// once the controls exist.
@@ -51,7 +57,6 @@ private:
     bool HandleKey(QObject* target, QKeyEvent* event);
 
     bool m_inExchange = false;
+    /// The widget that received F1, while OnHelp runs.
+    QPointer<QWidget> m_helpTarget;
 };
-
-/// The text shown for F1.
-inline constexpr const char* HELP_FAILED_TEXT = "Failed to launch help.";

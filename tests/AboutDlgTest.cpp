@@ -1,5 +1,6 @@
-// The About command and F1, driven offscreen: the About item of the form's context menu, the system
-// command ids that open the box, the box itself, its modality over the form, and how it closes.
+// The About command and the help, driven offscreen: the About item of the form's context menu, the
+// system command ids that open the box, the box itself, its modality over the form, how it closes,
+// and F1 and the 帮助 menu opening the help window.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -7,8 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
 
 #include "AboutDlg.h"
+#include "HelpDlg.h"
 #include "Resource.h"
 #include "TessvaleDlg.h"
 #include "UiTestSupport.h"
@@ -310,37 +314,55 @@ TEST_F(AboutTest, ClosesEveryWayAndOpensAgain)
     }
 }
 
-// F1 without Shift, Ctrl or Alt shows the framework's help failure; with one of them, nothing.
-TEST_F(AboutTest, F1ShowsThatHelpFailedToLaunch)
+// F1 without Shift, Ctrl or Alt opens the help window at the section of the control it was pressed
+// on, without a message box and without blocking the form; with one of them, nothing. The 帮助
+// item of the 帮助 menu opens it at the top.
+TEST_F(AboutTest, F1OpensTheHelpAtTheField)
 {
     struct Case {
         QWidget* target;
         Qt::KeyboardModifiers modifiers;
-        bool shows;
+        const char* section;  // null: no help opens
     };
     const Case cases[] = {
-        {Edit(IDC_LOAN_AMOUNT), Qt::NoModifier, true},
-        {ui::Find<QPushButton>(dlg, IDC_CALCULATE), Qt::NoModifier, true},
-        {ui::Find<CComboBox>(dlg, IDC_PREPAY_MODE), Qt::NoModifier, true},
-        {Edit(IDC_LOAN_AMOUNT), Qt::ShiftModifier, false},
-        {Edit(IDC_LOAN_AMOUNT), Qt::ControlModifier, false},
-        {Edit(IDC_LOAN_AMOUNT), Qt::AltModifier, false},
+        {Edit(IDC_LOAN_AMOUNT), Qt::NoModifier, "loan-amount"},
+        {ui::Find<QPushButton>(dlg, IDC_CALCULATE), Qt::NoModifier, "calculate"},
+        {ui::Find<CComboBox>(dlg, IDC_PREPAY_MODE), Qt::NoModifier, "prepay-mode"},
+        {ui::Find<CDateTimeCtrl>(dlg, IDC_RATE_CHANGE_DATE), Qt::NoModifier, "rate-change-date"},
+        {Edit(IDC_NEW_RATE), Qt::NoModifier, "new-rate"},
+        {Edit(IDC_LOAN_AMOUNT), Qt::ShiftModifier, nullptr},
+        {Edit(IDC_LOAN_AMOUNT), Qt::ControlModifier, nullptr},
+        {Edit(IDC_LOAN_AMOUNT), Qt::AltModifier, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target->objectName().toStdString() << " modifiers " << c.modifiers);
+        if (auto* open = dlg.findChild<CHelpDlg*>())
+            open->close();
         c.target->setFocus(Qt::TabFocusReason);
         ui::BoxAnswerer answerer;
         QTest::keyClick(c.target, Qt::Key_F1, c.modifiers);
         QTest::qWait(20);
-        ASSERT_EQ(answerer.Count(), c.shows ? 1 : 0);
-        if (c.shows) {
-            EXPECT_EQ(answerer.Last().text, "Failed to launch help.");
-            EXPECT_EQ(answerer.Last().caption, QCoreApplication::applicationName());
-            EXPECT_EQ(answerer.Last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            EXPECT_EQ(answerer.Last().owner, &dlg);
+        EXPECT_EQ(answerer.Count(), 0);
+        CHelpDlg* help = dlg.findChild<CHelpDlg*>();
+        ASSERT_EQ(help && help->isVisible(), c.section != nullptr);
+        if (c.section) {
+            EXPECT_EQ(help->Browser()->source().fragment(), QString::fromLatin1(c.section));
+            EXPECT_EQ(help->windowTitle(), QStringLiteral("房屋贷款还款计算器 帮助"));
+            EXPECT_FALSE(help->isModal());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         }
         EXPECT_TRUE(dlg.isVisible());
     }
+    EXPECT_EQ(dlg.findChildren<CHelpDlg*>().size(), 1);
+
+    dlg.findChild<CHelpDlg*>()->close();
+    auto* menu = dlg.findChild<QMenu*>(QStringLiteral("helpMenu"));
+    ASSERT_NE(menu, nullptr);
+    menu->actions().at(0)->trigger();
+    CHelpDlg* help = dlg.findChild<CHelpDlg*>();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_TRUE(help->Browser()->source().fragment().isEmpty());
+    EXPECT_EQ(help->Browser()->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

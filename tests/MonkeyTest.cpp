@@ -457,7 +457,7 @@ private:
     }
 
     /// Enter, Esc, F1 or Tab on an edit or a date picker: Enter books in the fields of a booking
-    /// group and calculates elsewhere, Esc closes the form (it is shown again), F1 shows a box.
+    /// group and calculates elsewhere, Esc closes the form (it is shown again), F1 opens the help.
     void PressKey(CPlanTable& expected, unsigned& refreshed)
     {
         static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Tab, Qt::Key_Backtab};

@@ -394,7 +394,7 @@ TEST(PlanProperties, HoldForGeneratedCombinedPlans)
     for (int index = 0; index < 300; ++index) {
         CPlanRequest request = RandomRequest(choose);
         const CPlanRequest fund = RandomRequest(choose, &request);
-        request.fund = CPlanFundPart{fund.loanAmount, fund.termMonths, fund.annualRate, fund.bookings, nullptr, {}};
+        request.fund = CPlanFundPart{fund.loanAmount, fund.termMonths, fund.annualRate, fund.bookings, nullptr, true, {}};
         CheckCombinedPlan(request, "generated combined plan " + std::to_string(index));
         if (HasFailure())
             return;

@@ -12,7 +12,7 @@ endfunction()
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
                       AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest
                       ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest CombinedLoanTest
-                      PricingDlgTest)
+                      PricingDlgTest HelpDlgTest FormDialogTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     tessvale_ui_test(${test} ${test}.cpp)
   endif()
@@ -21,6 +21,10 @@ endforeach()
 # The 组合还款 page is checked against the planner's combined rows.
 if(TARGET CombinedLoanTest)
   target_link_libraries(CombinedLoanTest PRIVATE cli)
+endif()
+# The help's worked examples are checked against the planner's figures.
+if(TARGET HelpDlgTest)
+  target_link_libraries(HelpDlgTest PRIVATE cli)
 endif()
 # The lists' export is checked against the planner's CSV.
 if(TARGET ListCtrlTest)
