@@ -315,6 +315,18 @@ void StartFromScenario(CPlanRequest& request, const CScenario& file)
     request.filePart = std::make_shared<const CScenarioPart>(file.commercial);
 }
 
+/// The plan to save, checked as the reader will check it: nothing is saved that cannot be opened.
+const CScenario& SavablePlan(const CScenario& plan)
+{
+    if (const auto refusal = CheckSavable(plan))
+        throw CUsageError("--save-scenario: " + refusal->message);
+    CScenario read;
+    std::string fault;
+    if (!ReadScenario(WriteScenario(plan), read, fault))
+        throw CUsageError("--save-scenario: " + fault);
+    return plan;
+}
+
 }  // namespace
 
 int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -476,7 +488,7 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
                             : FormatSingle(*PartResultOf(model, PART_COMMERCIAL), request.format);
         // What the command line describes, with the bookings as submitted, as the window saves a plan.
         if (saveScenarioOption->count() > 0)
-            SavePlanScenario(saveScenarioPath, model.Plan());
+            SavePlanScenario(saveScenarioPath, SavablePlan(model.Plan()));
     } catch (const CUsageError& e) {
         err << kProgram << ": " << OneLine(e.what()) << "\n";
         return PLAN_EXIT_USAGE;

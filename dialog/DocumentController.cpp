@@ -158,8 +158,13 @@ bool CDocumentController::SaveFile(const QString& path)
     // 方案 could not be opened with is refused as 计算 refuses it.
     if (!m_readForm())
         return false;
+    // What could not be opened again is not saved: a value the reader refuses, or a plan that
+    // does not calculate (opening calculates it).
     CPlanCalculation check;
-    if (const auto refusal = CalculatePlan(m_model.Plan(), CRateTablesDlg::CurrentTables(), check)) {
+    auto refusal = CheckSavable(m_model.Plan());
+    if (!refusal)
+        refusal = CalculatePlan(m_model.Plan(), CRateTablesDlg::CurrentTables(), check);
+    if (refusal) {
         m_showRefusal(*refusal);
         return false;
     }

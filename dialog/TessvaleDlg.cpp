@@ -451,11 +451,13 @@ void CTessvaleDlg::OnCalculate()
 
 void CTessvaleDlg::OnClear()
 {
-    if (!ReadForm())
-        return;
+    // Clear reads nothing: the fields go back to the values last read, and the part on screen
+    // forgets its bookings and pricing.
     m_model.ClearPart(m_currentPart);
     // Every slot of the part's table, results included, goes back to its initial value.
     m_shown[m_currentPart].Clear();
+    SetFormFields(m_model.Part(m_currentPart).fields);
+    UpdateData(false);
     m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
     m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
 }
@@ -476,8 +478,13 @@ void CTessvaleDlg::OnSubmitPrepayment()
     booking.mode = m_prepayMode;
     booking.reduceMonths = m_reduceMonths;
     booking.autoAdjust = m_autoAdjust;
+    // The list is refilled once the message is closed, whether or not the booking was kept.
+    m_holdBookingRefresh = true;
     const int slot = m_model.SubmitPrepayment(m_currentPart, booking);
     ShowMessageBox(this, QString::fromStdString(PrepaymentBookedText(booking, slot)));
+    m_holdBookingRefresh = false;
+    ShowBookings();
+    m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
 }
 
 void CTessvaleDlg::OnSubmitRateChange()
@@ -492,8 +499,12 @@ void CTessvaleDlg::OnSubmitRateChange()
     CRateBooking booking;
     m_rateChangeDate.GetLocalDate(booking.date);
     booking.rate = m_newRate;
+    m_holdBookingRefresh = true;
     const int slot = m_model.SubmitRateChange(m_currentPart, booking);
     ShowMessageBox(this, QString::fromStdString(RateChangeBookedText(booking, slot)));
+    m_holdBookingRefresh = false;
+    ShowBookings();
+    m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
 }
 
 void CTessvaleDlg::OnPrepayDateChanged()
@@ -513,7 +524,8 @@ void CTessvaleDlg::OnPrepayDateChanged()
     m_autoAdjust = booking ? booking->autoAdjust : 0;
     UpdateData(false);
     m_model.SetFields(m_currentPart, FormFields());
-    ApplyPrepayModeRules();
+    m_autoAdjustButton.EnableWindow(m_prepayMode != PREPAY_LOWER_PAYMENT);
+    SetReduceMonthsReadOnly(m_prepayMode == PREPAY_LOWER_PAYMENT || m_autoAdjust != 0);
 }
 
 void CTessvaleDlg::ApplyPrepayModeRules()
@@ -704,10 +716,13 @@ void CTessvaleDlg::OnPlanChanged(CPlanModel::EChange change)
         m_documentController->FieldEdited();
         break;
     case CPlanModel::EChange::Bookings:
+        m_documentController->BookingsChanged();
+        // A submit refills its list itself once its message is closed.
+        if (m_holdBookingRefresh)
+            break;
         ShowBookings();
         m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
         m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
-        m_documentController->BookingsChanged();
         break;
     case CPlanModel::EChange::Calculated:
         ShowCalculation();

@@ -195,4 +195,5 @@ private:
     QAction* m_combinedAction = nullptr;
     CCombinedInfo* m_combinedPage = nullptr;
     int m_currentPart = PART_COMMERCIAL;
+    bool m_holdBookingRefresh = false;  // a submit refills its list after its message
 };

@@ -141,6 +141,24 @@ std::optional<CPlanRefusal> CalculatePlan(const CScenario& plan, const CRateTabl
     return std::nullopt;
 }
 
+std::optional<CPlanRefusal> CheckSavable(const CScenario& plan)
+{
+    for (int part : {PART_COMMERCIAL, PART_FUND}) {
+        if (part == PART_FUND && !plan.combined)
+            break;
+        const CPartFields& f = PartOf(plan, part).fields;
+        for (const ELoanRefusal refusal :
+             {CheckLoan(f.loanAmount, f.termMonths, f.annualRate), CheckPrepaymentAmount(f.prepayAmount),
+              CheckPrepayment(0.0, f.prepayMode, f.reduceMonths)}) {
+            if (refusal != ELoanRefusal::None)
+                return Refusal(part, FieldOf(refusal), LoanRefusalText(refusal));
+        }
+        if (const ELoanRefusal refusal = CheckRate(f.newRate); refusal != ELoanRefusal::None)
+            return Refusal(part, EPlanField::NewRate, LoanRefusalText(refusal));
+    }
+    return std::nullopt;
+}
+
 void CPlanModel::Notify(EChange change)
 {
     for (const Listener& listener : m_listeners)
@@ -279,12 +297,12 @@ std::string DateText(const CLocalDate& date)
 }
 
 /// Why a booking of the slot was not kept, or empty when it was.
-std::string NotBookedText(const CLocalDate& date, int slot, int lastSlot)
+std::string NotBookedText(const char* what, const CLocalDate& date, int slot, int lastSlot)
 {
     if (slot <= 0)
-        return DateText(date) + " 在首个还款日之前，未登记";
+        return std::string("未登记") + what + "：" + DateText(date) + " 在首个还款日之前";
     if (slot > lastSlot)
-        return DateText(date) + " 在第" + std::to_string(lastSlot + 1) + "期之后，未登记";
+        return std::string("未登记") + what + "：" + DateText(date) + " 超出" + std::to_string(MAX_PAYMENTS) + "期";
     return std::string();
 }
 
@@ -292,10 +310,13 @@ std::string NotBookedText(const CLocalDate& date, int slot, int lastSlot)
 
 std::string PrepaymentBookedText(const CPrepaymentBooking& booking, int slot)
 {
-    std::string refused = NotBookedText(booking.date, slot, MAX_PAYMENTS);
+    std::string refused = NotBookedText("提前还款", booking.date, slot, MAX_PAYMENTS);
     if (!refused.empty())
-        return "提前还款" + refused;
-    std::string text = "已登记提前还款：" + DateText(booking.date) + "，随第" + std::to_string(slot + 1) + "期还款，" +
+        return refused;
+    // Slot 360 lies behind the last payment: the booking is kept, and no plan reaches it.
+    std::string text = "已登记提前还款：" + DateText(booking.date) +
+                       (slot < MAX_PAYMENTS ? "，随第" + std::to_string(slot + 1) + "期还款，"
+                                            : "，在第" + std::to_string(MAX_PAYMENTS) + "期之后，") +
                        MoneyFigureText(booking.amount);
     if (booking.mode == PREPAY_SHORTEN_TERM) {
         text += "，";
@@ -313,9 +334,9 @@ std::string PrepaymentBookedText(const CPrepaymentBooking& booking, int slot)
 
 std::string RateChangeBookedText(const CRateBooking& booking, int slot)
 {
-    std::string refused = NotBookedText(booking.date, slot, MAX_PAYMENTS - 1);
+    std::string refused = NotBookedText("利率调整", booking.date, slot, MAX_PAYMENTS - 1);
     if (!refused.empty())
-        return "利率调整" + refused;
+        return refused;
     return "已登记利率调整：" + DateText(booking.date) + "起，自第" + std::to_string(slot + 1) + "期起年利率 " +
            RateFigureText(booking.rate);
 }

@@ -69,6 +69,11 @@ std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, cons
 /// PLAN_TOO_LARGE_TEXT. On a refusal `out` is untouched.
 std::optional<CPlanRefusal> CalculatePlan(const CScenario& plan, const CRateTables& tables, CPlanCalculation& out);
 
+/// What a 方案 could not be opened with, refused before it is saved: each part's loan (as 计算
+/// checks it), the amount, handling code and months of its 提前还款 fields, and the rate of its
+/// 利率调整 field. The first refusal, or none.
+std::optional<CPlanRefusal> CheckSavable(const CScenario& plan);
+
 /// The message after 提前还款 "提交" of `booking`, which landed in `slot`: what was booked in words
 /// ("已登记提前还款：2024-03-15，随第34期还款，100,000.00 元，缩短还款期"), or why nothing was.
 std::string PrepaymentBookedText(const CPrepaymentBooking& booking, int slot);

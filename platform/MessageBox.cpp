@@ -40,16 +40,13 @@ QString AppName()
 
 bool AskOkCancel(QWidget* owner, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, AppName(), text, QMessageBox::NoButton, owner);
+    QMessageBox box(QMessageBox::Question, AppName(), text, QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == ok;
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
 }
 
 void ShowMessageBox(QWidget* owner, const QString& text, MessageIcon icon)

@@ -87,10 +87,10 @@ TEST(RateChangeEntry, WritesFromTheSlotOfTheDateToTheEndOfTheTerm)
         const char* message;
     };
     const Case cases[] = {
-        {QDate(2010, 11, 20), 7, "2010-11-20  7"}, {QDate(2010, 11, 19), 6, "2010-11-19  6"},
-        {QDate(2011, 4, 19), 11, "2011-4-19  11"}, {QDate(2011, 4, 20), 12, "2011-4-20  12"},
-        {QDate(2010, 5, 20), 1, "2010-5-20  1"},   {QDate(2010, 5, 19), 0, "2010-5-19  0"},
-        {QDate(2009, 12, 25), -4, "2009-12-25  -4"}, {QDate(2040, 5, 20), 361, "2040-5-20  361"},
+        {QDate(2010, 11, 20), 7, "已登记利率调整：2010-11-20起，自第8期起年利率 3%"}, {QDate(2010, 11, 19), 6, "已登记利率调整：2010-11-19起，自第7期起年利率 3%"},
+        {QDate(2011, 4, 19), 11, "已登记利率调整：2011-04-19起，自第12期起年利率 3%"}, {QDate(2011, 4, 20), 12, "已登记利率调整：2011-04-20起，自第13期起年利率 3%"},
+        {QDate(2010, 5, 20), 1, "已登记利率调整：2010-05-20起，自第2期起年利率 3%"},   {QDate(2010, 5, 19), 0, "未登记利率调整：2010-05-19 在首个还款日之前"},
+        {QDate(2009, 12, 25), -4, "未登记利率调整：2009-12-25 在首个还款日之前"}, {QDate(2040, 5, 20), 361, "未登记利率调整：2040-05-20 超出360期"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -125,7 +125,7 @@ TEST(RateChangeEntry, ChangeBeforeTheFirstCalculateAndItsPayments)
     Form form;
     const auto boxes = form.ChangeRate(QDate(2010, 11, 20), "3");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "2010-11-20  7");
+    EXPECT_EQ(boxes[0].text, "已登记利率调整：2010-11-20起，自第8期起年利率 3%");
     ExpectRates(form.Plan(), 0, 7, 3, 12, 0);
     EXPECT_EQ(form.RateTexts(), RateList(12, 0, 7, 3));
 
@@ -157,7 +157,7 @@ TEST(RateChangeEntry, OverlappingChangesTheLastBookedWins)
         form.ChangeRate(slot3, "5");
         const auto boxes = form.ChangeRate(slot8, "4");
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "2010-12-20  8");
+        EXPECT_EQ(boxes[0].text, "已登记利率调整：2010-12-20起，自第9期起年利率 4%");
         QStringList expected = RateList(12, 6, 3, 5);
         for (int k = 8; k < 12; ++k)
             expected[k] = "    4.00";
@@ -203,7 +203,7 @@ TEST(RateChangeEntry, TermAbove360NeverWritesPastTheTable)
     Form form(QStringLiteral("400"));
     const auto boxes = form.ChangeRate(QDate(2010, 9, 20), "7.5");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "2010-9-20  5");
+    EXPECT_EQ(boxes[0].text, "已登记利率调整：2010-09-20起，自第6期起年利率 7.5%");
     ExpectRates(form.Plan(), 0, 5, 7.5, MAX_PAYMENTS, 0);
     EXPECT_EQ(form.RateTexts(), RateList(MAX_PAYMENTS, 0, 5, 7.5));
 
