@@ -699,12 +699,14 @@ TEST(BankScheduleTerms, LimitsThemselvesAreCounted)
 // Reference re-computation
 //
 // The rules written out a second time, as plainly as possible: every day of a period charged on
-// its own (the rate and balance of that day), 128-bit sums, payment dates from PaymentDate and
-// DaysBetween, and worked-out months found by trying 1, 2, 3 … months in turn.
+// its own (the rate and balance of that day), payment dates from PaymentDate and DaysBetween, and
+// worked-out months found by trying 1, 2, 3 … months in turn. Sums are plain 64-bit integers: the
+// generated plans (loans up to 3e11 fen, rates up to 9 %, periods up to 62 days) keep every sum of
+// balance × R4 × days below 2e18.
 // =============================================================================================
 namespace reference {
 
-__extension__ typedef __int128 Int;
+using Int = std::int64_t;
 
 Int RoundHalfUp(Int a, Int b)
 {
@@ -933,8 +935,7 @@ void CheckProperties(const Plan& plan, const Computed& c, const Booked& before)
         const Fen r4 = reference::R4(t.m_rate[k]);
         const bool rateChanged = k > 0 && r4 != reference::R4(t.m_rate[k - 1]);
         const bool reset = k == 0 || booked || (installment && rateChanged);
-        const Fen monthInterest =
-            static_cast<Fen>((2 * static_cast<reference::Int>(owed - prepay) * r4 + 12000000) / 24000000);
+        const Fen monthInterest = (2 * (owed - prepay) * r4 + 12000000) / 24000000;
         const Fen payment = installment ? principal + monthInterest : principal;
         if (!reset && k + 1 < term) {
             ASSERT_EQ(payment, held) << "slot " << k;
@@ -963,6 +964,7 @@ TEST(BankScheduleProperties, GeneratedPlansKeepEveryPropertyAndMatchTheDayByDayR
         SCOPED_TRACE("plan " + std::to_string(n) + ": loan " + std::to_string(plan.loan) + ", term " +
                      std::to_string(plan.term) + ", rate " + std::to_string(plan.rate) + ", method " +
                      std::to_string(plan.method));
+        ASSERT_LE(plan.loan, 3e9);  // the reference's sums stay within 64 bits
         const Booked before = Book(plan);
         const Computed c = Compute(plan);
         ASSERT_TRUE(c.table().HasFiniteFigures(c.term));
