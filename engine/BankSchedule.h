@@ -53,9 +53,9 @@ std::string BankPeriodRemark(const CBankPeriods& periods, int slot);
 ///   A − round(B × R4 / 12,000,000). Equal principal holds P = round(B / m), reset at the first
 ///   period and at a prepayment. m is the months left, this one included. The last period, and
 ///   any where the principal reaches the balance, repays the balance: the plan ends owing 0.
-/// - A booking at slot k (an amount above 0, or any handling) is paid on `dates.prepayDate[k]`
-///   inside period k + 1 (a date not after the period's first day, or none, counts for the whole
-///   period). An amount not below the balance is cut to it and the plan ends with the period
+/// - A booking at slot k (any handling, or an amount other than 0; an amount of 0 counts too) is
+///   paid on `dates.prepayDate[k]` inside period k + 1 (a date not after the period's first day, or
+///   none, counts for the whole period). An amount not below the balance is cut to it and the plan ends with the period
 ///   (principal 0, the period's interest paid). Otherwise 减少月还款额 (and any handling but 0) resets
 ///   over the same months; 缩短还款期 with months given (m_reduceMonthsAt not 0, m_autoAdjustAt 0)
 ///   resets over m − months, at least 1 and at most the months up to payment 360; 缩短还款期
