@@ -169,9 +169,10 @@ TEST_P(PublishedFigures, PayAsTheBankSchedulesThem)
 }
 
 const PublishedCase kPublishedCases[] = {
-    {"Loan800kAt325", "DESIGN decision 30, reference figures (a bank's published schedule)", ReferencePlan800k(), 360,
+    {"Loan800kAt325", "a bank's published schedule: 等额本息 800,000 at 3.25 % over 360 months, paid out 2025-01-15",
+     ReferencePlan800k(), 360,
      {{0, 0, 355387}, {1, 358, 348165}, {359, 359, 348215}}},
-    {"Loan1mRateChange", "DESIGN decision 30, reference figures (a bank's published schedule)",
+    {"Loan1mRateChange", "a bank's published schedule: 等额本息 1,000,000 at 6.55 %, 6.15 % from 2015-01-01",
      ReferencePlanRateChange(), 360, {{0, 0, 653555}, {1, 1, 635360}, {2, 2, 638569}, {3, 358, 609316}}},
 };
 
@@ -208,7 +209,7 @@ TEST(BankSchedulePublished, RateChangeSplitsItsPeriodByItsDay)
 
 // Payments on the 31st and a new rate from 01-01: the period after 12-31 begins on 01-01, so every
 // day of it is at the new rate and January is a plain month. From 01-02 on it is split: 1 day at
-// the old rate, 30 at the new (source: DESIGN decision 30, reference figures).
+// the old rate, 30 at the new (the bank's rule for a new rate: it counts from its own day).
 TEST(BankSchedulePublished, NewRateFromJanuaryFirstLeavesJanuaryPlainWithPaymentsOnThe31st)
 {
     Plan plan;
@@ -414,7 +415,7 @@ TEST(BankScheduleHandlings, GivenMonthsNeverLengthenPastPayment360)
     EXPECT_EQ(FenOf(c.table().m_remaining[359]), 0);
 }
 
-/// The equal-installment payment of the test's own: A = floor(x × 100 + 0.5) as specified.
+/// The equal-installment payment of the test's own: A = floor(x × 100 + 0.5), x = ((B / 100.0) × r) × q / (q − 1).
 Fen AnnuityPayment(Fen balance, Fen r4, int months)
 {
     if (r4 == 0)
