@@ -3,13 +3,17 @@
 // bookings computed by a plain loop of the same operations, the anchor for the engine's cost; the
 // cost of the plan's key figures, which recompute the plan three times; and a 组合贷款 of two
 // 360-month parts with prepayments: combining the calculated parts, and both Calculates with the
-// combining beside the single loan's Calculate.
+// combining beside the single loan's Calculate; and the bank's schedule (按日计息) of a 360-month plan
+// with 10 dated bookings beside the formula schedule's Calculate on the same table.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "BankSchedule.h"
 #include "CombinedPlan.h"
+#include "PaymentCalendar.h"
 #include "PlanSummary.h"
 #include "PlanTable.h"
 
@@ -275,6 +279,89 @@ void BM_CalculateCombined(benchmark::State& state, EMethod method)
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// 按日计息: 1,000,000 over 360 months from 2025-02-15, paid out on 2025-01-15, with five
+// prepayments (each handling: lowered, shortened with months worked out, shortened by given months)
+// and five rate changes, all dated between payment days so that their periods are counted by days.
+
+constexpr CLocalDate kBankFirstPayDate{2025, 2, 15};
+constexpr CLocalDate kBankDisbursed{2025, 1, 15};
+
+struct CBankPlan {
+    CPlanTable table;
+    CBookingDates dates;
+    CBankPeriods periods;
+};
+
+std::unique_ptr<CBankPlan> BookedBankPlan()
+{
+    auto plan = std::make_unique<CBankPlan>();
+    const struct {
+        CLocalDate date;
+        double amount;
+        std::int32_t mode;
+        std::int32_t months;
+        std::int32_t autoAdjust;
+    } prepays[] = {
+        {{2026, 3, 3}, 50000.0, PREPAY_SHORTEN_TERM, 0, 1},
+        {{2028, 7, 9}, 80000.0, PREPAY_LOWER_PAYMENT, 0, 0},
+        {{2030, 11, 20}, 60000.0, PREPAY_SHORTEN_TERM, 12, 0},
+        {{2034, 1, 9}, 100000.0, PREPAY_SHORTEN_TERM, 0, 1},
+        {{2038, 5, 28}, 40000.0, PREPAY_LOWER_PAYMENT, 0, 0},
+    };
+    for (const auto& p : prepays) {
+        const int slot = SlotOfDate(p.date, kBankFirstPayDate);
+        plan->table.BookPrepayment(slot, p.amount, p.mode, p.months, p.autoAdjust);
+        plan->dates.prepayDate[slot] = p.date;
+    }
+    const struct {
+        CLocalDate date;
+        double rate;
+    } rateChanges[] = {
+        {{2025, 6, 1}, 4.65}, {{2026, 1, 1}, 4.2}, {{2027, 1, 1}, 3.95}, {{2029, 10, 10}, 3.85}, {{2032, 1, 1}, 3.6},
+    };
+    for (const auto& r : rateChanges) {
+        const int slot = SlotOfDate(r.date, kBankFirstPayDate);
+        plan->table.BookRateChange(slot, kTerm, r.rate);
+        plan->dates.rateFrom[slot] = r.date;
+    }
+    return plan;
+}
+
+int MethodCode(EMethod method)
+{
+    return method == kEqualPrincipal ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
+}
+
+int BankCalculate(CBankPlan& plan, EMethod method)
+{
+    plan.table.PrepareCalculation(kRate);
+    return ComputeBankSchedule(plan.table, MethodCode(method), kLoan, kTerm, kBankFirstPayDate, kBankDisbursed,
+                               plan.dates, &plan.periods);
+}
+
+/// The bank's schedule: the preparation, then ComputeBankSchedule with the periods for the remarks.
+void BM_BankSchedule(benchmark::State& state, EMethod method)
+{
+    const auto plan = BookedBankPlan();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BankCalculate(*plan, method));
+        benchmark::ClobberMemory();
+    }
+    state.counters["resulting_term"] = BankCalculate(*plan, method);
+}
+
+/// The formula schedule's Calculate on the same booked table: what the bank's schedule is measured against.
+void BM_FormulaOnBankPlan(benchmark::State& state, EMethod method)
+{
+    const auto plan = BookedBankPlan();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plan->table.Calculate(kRate, MethodCode(method), kLoan, kTerm));
+        benchmark::ClobberMemory();
+    }
+    state.counters["resulting_term"] = plan->table.Calculate(kRate, MethodCode(method), kLoan, kTerm);
+}
+
 BENCHMARK_CAPTURE(BM_FullPlan, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_PlainLoop, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_FullPlan, EqualInstallment, kEqualInstallment);
@@ -289,5 +376,9 @@ BENCHMARK_CAPTURE(BM_CalculateOnePart, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_CalculateCombined, EqualPrincipal, kEqualPrincipal);
 BENCHMARK_CAPTURE(BM_CalculateOnePart, EqualInstallment, kEqualInstallment);
 BENCHMARK_CAPTURE(BM_CalculateCombined, EqualInstallment, kEqualInstallment);
+BENCHMARK_CAPTURE(BM_FormulaOnBankPlan, EqualPrincipal, kEqualPrincipal);
+BENCHMARK_CAPTURE(BM_BankSchedule, EqualPrincipal, kEqualPrincipal);
+BENCHMARK_CAPTURE(BM_FormulaOnBankPlan, EqualInstallment, kEqualInstallment);
+BENCHMARK_CAPTURE(BM_BankSchedule, EqualInstallment, kEqualInstallment);
 
 }  // namespace

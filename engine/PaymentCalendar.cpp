@@ -100,6 +100,89 @@ std::string ComputeLastPayDate(const CLocalDate& firstPayDate, int count)
     return std::string(text, at);
 }
 
+namespace {
+
+/// Year and month (1 to 12) of month `month` of `year`, carrying a month outside 1 to 12 into the years.
+void CarryMonth(long long& year, long long month, int& carried)
+{
+    const long long index = month - 1;
+    const long long years = FloorDiv(index, 12);
+    year += years;
+    carried = static_cast<int>(index - years * 12) + 1;
+}
+
+int SaturatedYear(long long year)
+{
+    return year > INT_MAX ? INT_MAX : (year < INT_MIN ? INT_MIN : static_cast<int>(year));
+}
+
+/// Year, month and day of payment number `count`: the first payment's day, cut to the month's end.
+void PaymentDay(const CLocalDate& firstPayDate, int count, long long& year, int& month, int& day)
+{
+    year = firstPayDate.year;
+    CarryMonth(year, static_cast<long long>(firstPayDate.month) + count - 1, month);
+    const int length = DaysInMonth(year, month);
+    day = firstPayDate.day > length ? length : firstPayDate.day;
+}
+
+}  // namespace
+
+CLocalDate PaymentDate(const CLocalDate& firstPayDate, int count)
+{
+    long long year = 0;
+    int month = 0;
+    int day = 0;
+    PaymentDay(firstPayDate, count, year, month, day);
+    return CLocalDate{SaturatedYear(year), month, day};
+}
+
+std::int64_t PaymentDayNumber(const CLocalDate& firstPayDate, int count)
+{
+    long long year = 0;
+    int month = 0;
+    int day = 0;
+    PaymentDay(firstPayDate, count, year, month, day);
+    return DayNumber(year, month, day);
+}
+
+std::int64_t DayNumber(long long year, int month, int day)
+{
+    int m = 0;
+    CarryMonth(year, month, m);
+    // Days from civil: years counted from 1 March, so that the leap day ends the year.
+    const long long y = year - (m <= 2 ? 1 : 0);
+    const long long era = FloorDiv(y, 400);
+    const long long yearOfEra = y - era * 400;
+    const long long dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468 + (static_cast<long long>(day) - 1);
+}
+
+std::int64_t DayNumber(const CLocalDate& date)
+{
+    return DayNumber(date.year, date.month, date.day);
+}
+
+CLocalDate DateOfDayNumber(std::int64_t dayNumber)
+{
+    // Civil from days: the inverse of DayNumber, again with years from 1 March.
+    const long long z = dayNumber + 719468;
+    const long long era = FloorDiv(z, 146097);
+    const long long dayOfEra = z - era * 146097;
+    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return CLocalDate{SaturatedYear(year), month, day};
+}
+
+std::int64_t DaysBetween(const CLocalDate& from, const CLocalDate& to)
+{
+    return DayNumber(to) - DayNumber(from);
+}
+
 std::string ComputeLastPayDate(const CTime& firstPayDate, int count)
 {
     return ComputeLastPayDate(LocalDateOf(firstPayDate), count);

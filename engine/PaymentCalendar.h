@@ -1,6 +1,7 @@
 // The payment calendar: which payment slot a date belongs to, and the date of the last payment.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Time.h"
@@ -22,3 +23,19 @@ std::string ComputeLastPayDate(const CTime& firstPayDate, int count);
 
 /// Days in the given month of the proleptic Gregorian calendar.
 int DaysInMonth(long long year, int month);
+
+/// The date of payment number `count`, as ComputeLastPayDate writes it (payment 0 is the month
+/// before the first payment, on its payment day); the year saturates at the limits of int.
+CLocalDate PaymentDate(const CLocalDate& firstPayDate, int count);
+/// The day number (DayNumber) of payment number `count`, in 64 bits whatever the year.
+std::int64_t PaymentDayNumber(const CLocalDate& firstPayDate, int count);
+
+/// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar (negative before it).
+/// A month outside 1 to 12 carries into the years, and the day counts on from the month's first
+/// day (day 0 is the previous month's last day), so that every int gives a day.
+std::int64_t DayNumber(long long year, int month, int day);
+std::int64_t DayNumber(const CLocalDate& date);
+/// The date of a day number (within 2^60 days of 1970); the year saturates at the limits of int.
+CLocalDate DateOfDayNumber(std::int64_t dayNumber);
+/// Days from `from` to `to`: DayNumber(to) − DayNumber(from).
+std::int64_t DaysBetween(const CLocalDate& from, const CLocalDate& to);

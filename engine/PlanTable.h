@@ -114,6 +114,9 @@ public:
     /// The term that the last schedule computation returned: the number of payments of the plan
     /// the result columns hold (0 after Clear, the preparation, or a term of 0 or less).
     int ResultingTerm() const { return m_resultingTerm; }
+    /// Keeps the term of a schedule computed outside the table (the bank's schedule), which
+    /// ResultingTerm then returns: 0 for a term of 0 or less, at most MAX_PAYMENTS.
+    void SetResultingTerm(int resultingTerm) { m_resultingTerm = SlotsOfTerm(resultingTerm); }
 
     /// Rows the schedule list shows: one per payment of the plan, its resulting term (at most
     /// MAX_PAYMENTS, 0 when nothing was computed).

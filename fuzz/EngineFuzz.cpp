@@ -1,10 +1,12 @@
 // Fuzz target of the engine: the bytes become a sequence of Clear, Calculate, prepayment and
-// rate-change operations on one plan table, and the table's invariants are checked after each.
+// rate-change operations on one plan table, and the table's invariants are checked after each;
+// every Calculate also runs the bank's schedule on a copy and checks its properties.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "BankSchedule.h"
 #include "CellText.h"
 #include "FuzzSupport.h"
 #include "PaymentCalendar.h"
@@ -142,6 +144,126 @@ void CheckPrincipalSum(const Table& t, double loan, int termMonths, bool equalPr
     FUZZ_CHECK(std::fabs(t.m_remaining[slots - 1]) <= 1e-9 * std::fabs(loan));
 }
 
+/// The fen of a stored amount, and whether the amount is exactly that many fen / 100.0.
+bool WholeFen(double amount, std::int64_t& fen)
+{
+    if (!(std::fabs(amount) < 9e16))
+        return false;
+    fen = std::llround(amount * 100);
+    return static_cast<double>(fen) / 100.0 == amount;
+}
+
+/// R4 of a table's rate, as the bank's schedule takes it.
+std::int64_t RateUnits(double rate)
+{
+    return static_cast<std::int64_t>(std::floor(rate * 10000 + 0.5));
+}
+
+/// A day inside period k + 1 (after payment date k, up to payment date k + 1), chosen by `seed`,
+/// or no date at all for some seeds: where a booking's date would fall.
+CLocalDate DayInPeriod(const CLocalDate& first, int k, std::uint64_t seed)
+{
+    if (seed % 7 == 0)
+        return CLocalDate{};
+    const std::int64_t start = PaymentDayNumber(first, k);
+    const std::int64_t days = PaymentDayNumber(first, k + 1) - start;
+    return DateOfDayNumber(start + static_cast<std::int64_t>(seed % static_cast<std::uint64_t>(days > 0 ? days : 1)));
+}
+
+/// The bank's schedule of the plan `prepared` holds (bookings made, rates prepared), computed on a
+/// copy with booking dates and a 放款日 drawn from `seed`, and its properties: every amount a whole
+/// fen and not negative, payment = principal + interest, the balance falls by each principal and
+/// prepayment to 0 at the last row and not before, the principal and prepayments repay the loan
+/// to the fen, the running totals add up, the days are the dates' difference, and the payment
+/// holds between resets. A plan it cannot count in fen must have a value outside its range.
+void CheckBankSchedule(const Table& prepared, double loan, int term, bool equalPrincipal, const CLocalDate& first,
+                       std::uint64_t seed)
+{
+    Table bank = prepared;
+    CBookingDates dates;
+    std::uint64_t draw = seed;
+    for (int k = 1; k < MAX_PAYMENTS; ++k) {
+        draw = draw * 6364136223846793005u + 1442695040888963407u;
+        if (bank.m_prepayModeAt[k] != PREPAY_NONE || bank.m_prepay[k] != 0.0)
+            dates.prepayDate[k] = DayInPeriod(first, k, draw >> 33);
+        if (bank.m_rateChangedAt[k])
+            dates.rateFrom[k] = DayInPeriod(first, k, draw >> 17);
+    }
+    const CLocalDate drawn = DateOfDayNumber(DayNumber(first) - 1 - static_cast<std::int64_t>(seed % 64));
+    const CLocalDate disbursed = seed % 5 == 0 ? CLocalDate{} : drawn;
+    CBankPeriods periods;
+    const int resultingTerm = ComputeBankSchedule(bank, equalPrincipal ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT,
+                                                  loan, term, first, disbursed, dates, &periods);
+    if (term <= 0) {
+        FUZZ_CHECK(resultingTerm == term && bank.ResultingTerm() == 0);
+        return;
+    }
+    FUZZ_CHECK(resultingTerm >= 1 && resultingTerm <= MAX_PAYMENTS && bank.ResultingTerm() == resultingTerm);
+    CheckSlot360(bank);
+    if (!bank.HasFiniteFigures(resultingTerm)) {
+        // Refused: a value the fen cannot hold is booked somewhere in the table.
+        bool outside = !(loan >= 0 && loan * 100 + 0.5 < static_cast<double>(BANK_MAX_LOAN_FEN));
+        for (int k = 0; k < MAX_PAYMENTS; ++k) {
+            outside = outside || !(prepared.m_rate[k] >= 0 && prepared.m_rate[k] <= BANK_MAX_RATE) ||
+                      ((prepared.m_prepayModeAt[k] != PREPAY_NONE || prepared.m_prepay[k] != 0.0) &&
+                       !(prepared.m_prepay[k] >= 0));
+        }
+        FUZZ_CHECK(outside && resultingTerm == Table::SlotsOfTerm(term));
+        return;
+    }
+
+    const std::int64_t loanFen = static_cast<std::int64_t>(std::floor(loan * 100 + 0.5));
+    const std::int64_t startDay =
+        IsValidDisbursedDate(disbursed, first) ? DayNumber(disbursed) : PaymentDayNumber(first, 0);
+    std::int64_t owed = loanFen;
+    std::int64_t repaid = 0;
+    std::int64_t paidInterest = 0;
+    std::int64_t held = -1;
+    for (int k = 0; k < resultingTerm; ++k) {
+        std::int64_t principal = 0, interest = 0, payment = 0, remaining = 0, prepay = 0;
+        std::int64_t paidPrincipalFen = 0, paidInterestFen = 0, paidTotalFen = 0;
+        FUZZ_CHECK(WholeFen(bank.m_principal[k], principal) && WholeFen(bank.m_interest[k], interest) &&
+                   WholeFen(bank.m_payment[k], payment) && WholeFen(bank.m_remaining[k], remaining) &&
+                   WholeFen(bank.m_prepay[k], prepay) && WholeFen(bank.m_paidPrincipal[k], paidPrincipalFen) &&
+                   WholeFen(bank.m_paidInterest[k], paidInterestFen) && WholeFen(bank.m_paidTotal[k], paidTotalFen));
+        FUZZ_CHECK(principal >= 0 && interest >= 0 && prepay >= 0 && remaining >= 0);
+        FUZZ_CHECK(payment == principal + interest);
+        FUZZ_CHECK(remaining == owed - prepay - principal);
+        FUZZ_CHECK(k + 1 == resultingTerm ? remaining == 0 : remaining > 0);
+        repaid += principal + prepay;
+        paidInterest += interest;
+        FUZZ_CHECK(paidPrincipalFen == repaid && paidInterestFen == paidInterest &&
+                   paidTotalFen == repaid + paidInterest);
+        const std::int64_t from = k == 0 ? startDay : PaymentDayNumber(first, k);
+        FUZZ_CHECK(periods.days[k] == PaymentDayNumber(first, k + 1) - from);
+        FUZZ_CHECK(periods.newRateDays[k] >= 0 && periods.newRateDays[k] <= periods.days[k]);
+        // The payment holds between resets: the first period, a booking, and for equal installments
+        // a rate that differs from the period before's.
+        const bool booked = prepared.m_prepayModeAt[k] != PREPAY_NONE || prepared.m_prepay[k] != 0.0;
+        const std::int64_t r4 = RateUnits(bank.m_rate[k]);
+        const bool reset = k == 0 || booked || (!equalPrincipal && r4 != RateUnits(bank.m_rate[k - 1]));
+        std::int64_t kept = principal;
+        if (!equalPrincipal) {
+            const std::int64_t base = owed - prepay;
+            // round(base × R4 / 12,000,000) without leaving 64 bits.
+            const std::int64_t q = base / 12000000, r = base % 12000000;
+            const std::int64_t rest = r * r4;
+            const std::int64_t rounded = q * r4 + rest / 12000000 + (2 * (rest % 12000000) >= 12000000 ? 1 : 0);
+            kept = principal == 0 ? -1 : principal + rounded;  // a principal of 0 was held at 0
+        }
+        if (!reset && k + 1 < resultingTerm && kept >= 0 && held >= 0)
+            FUZZ_CHECK(kept == held);
+        if (reset || k + 1 < resultingTerm)
+            held = kept;
+        owed = remaining;
+    }
+    FUZZ_CHECK(owed == 0 && repaid == loanFen);
+    std::int64_t carried = 0;
+    FUZZ_CHECK(WholeFen(bank.m_paidPrincipal[resultingTerm], carried) && carried == loanFen);
+    for (int k = resultingTerm; k < PLAN_SLOTS; ++k)
+        FUZZ_CHECK(periods.days[k] == 0 && !periods.byDays[k] && periods.newRateDays[k] == 0);
+}
+
 /// Returns the term asked for.
 int Calculate(Table& t, CFuzzBytes& in)
 {
@@ -154,6 +276,9 @@ int Calculate(Table& t, CFuzzBytes& in)
 
     const Table before = t;
     t.PrepareCalculation(rate);
+    CLocalDate first;
+    firstPayDate.GetLocalDate(first);
+    CheckBankSchedule(t, loan, term, equalPrincipal, first, static_cast<std::uint64_t>(prepayDate.GetTime()));
     const int resultingTerm = equalPrincipal ? t.ComputeEqualPrincipal(loan, term) : t.ComputeEqualInstallment(loan, term);
     // What Calculate does with the result: the last payment date and the months at the form's date.
     const std::string lastPayDate = ComputeLastPayDate(firstPayDate, resultingTerm);

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -391,6 +392,77 @@ TEST(PaymentCalendarLocalTime, TimesThatCannotBeBrokenDownGiveZeros)
         EXPECT_EQ(SlotOfDate(t, Utc(2024, 3, 15, 12)), -24291) << t.GetTime();
         EXPECT_EQ(SlotOfDate(Utc(2024, 3, 15, 12), t), 24292) << t.GetTime();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Payment dates and day numbers
+
+// The date of payment count is the date ComputeLastPayDate writes, for every case of its table.
+TEST(PaymentCalendarPaymentDate, IsTheDateTheLastPayDateWrites)
+{
+    for (const LastDateCase& c : kLastDateCases) {
+        const CLocalDate date = PaymentDate(c.first, c.count);
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+        EXPECT_EQ(std::string(text), c.text) << c.name;
+        EXPECT_EQ(PaymentDayNumber(c.first, c.count), DayNumber(date)) << c.name;
+    }
+}
+
+// Day numbers against the era computation above, and back, over some 4,400 years either side of
+// 1970 in steps of 37 days.
+TEST(PaymentCalendarDayNumber, AgreesWithTheEraComputationBothWays)
+{
+    for (std::int64_t n = -1600000; n <= 1600000; n += 37) {
+        const CLocalDate date = DateOfDayNumber(n);
+        ASSERT_GE(date.month, 1);
+        ASSERT_LE(date.month, 12);
+        ASSERT_GE(date.day, 1);
+        ASSERT_LE(date.day, DaysInMonth(date.year, date.month));
+        ASSERT_EQ(DaysFromCivil(date.year, date.month, date.day), n) << n;
+        ASSERT_EQ(DayNumber(date), n) << n;
+    }
+}
+
+struct DayNumberCase {
+    const char* name;
+    CLocalDate from;
+    CLocalDate to;
+    std::int64_t days;
+};
+
+// Hand counts: month lengths added up, Gregorian leap years.
+const DayNumberCase kDayNumberCases[] = {
+    {"Epoch", Ymd(1970, 1, 1), Ymd(1970, 1, 1), 0},
+    {"OneMonthOf31", Ymd(2025, 1, 15), Ymd(2025, 2, 15), 31},
+    {"LeapFebruary", Ymd(2024, 1, 31), Ymd(2024, 2, 29), 29},
+    {"CommonFebruary", Ymd(2023, 1, 31), Ymd(2023, 2, 28), 28},
+    {"AcrossNewYear", Ymd(2014, 12, 20), Ymd(2015, 1, 20), 31},
+    {"LeapYear", Ymd(2024, 1, 1), Ymd(2025, 1, 1), 366},
+    {"Century2000IsLeap", Ymd(2000, 2, 28), Ymd(2000, 3, 1), 2},
+    {"Century2100IsCommon", Ymd(2100, 2, 28), Ymd(2100, 3, 1), 1},
+    // Fields no date has carry on: month 13 is January of the next year, day 0 the month before's last.
+    {"MonthThirteenCarries", Ymd(2025, 1, 1), Ymd(2024, 13, 1), 0},
+    {"MonthZeroCarries", Ymd(2023, 12, 1), Ymd(2024, 0, 1), 0},
+    {"DayZeroIsTheLastDayBefore", Ymd(2024, 2, 29), Ymd(2024, 3, 0), 0},
+    {"DayPastTheMonthCountsOn", Ymd(2024, 3, 1), Ymd(2024, 2, 30), 0},
+};
+
+TEST(PaymentCalendarDayNumber, CountsTheDaysBetweenTwoDates)
+{
+    for (const DayNumberCase& c : kDayNumberCases)
+        EXPECT_EQ(DaysBetween(c.from, c.to), c.days) << c.name;
+    EXPECT_EQ(DayNumber(Ymd(1970, 1, 1)), 0);
+}
+
+// Payment day numbers stay exact where the year leaves int: a payment in December of the last
+// year an int holds is followed by one in January 31 days later.
+TEST(PaymentCalendarDayNumber, PaymentDaysHoldBeyondTheLastYearOfInt)
+{
+    const CLocalDate first = Ymd(INT_MAX, 12, 31);
+    EXPECT_EQ(PaymentDayNumber(first, 2) - PaymentDayNumber(first, 1), 31);
+    EXPECT_EQ(PaymentDayNumber(first, 3) - PaymentDayNumber(first, 2), 29);  // 2147483648 is a leap year
+    EXPECT_EQ(PaymentDate(first, 2).year, INT_MAX);  // saturated
 }
 
 TEST(PaymentCalendarLocalTime, TimeZoneIsRestoredAfterEachCase)
