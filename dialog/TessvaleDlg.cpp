@@ -456,7 +456,6 @@ void CTessvaleDlg::OnClear()
     m_model.ClearPart(m_currentPart);
     // Every slot of the part's table, results included, goes back to its initial value.
     m_shown[m_currentPart].Clear();
-    SetFormFields(m_model.Part(m_currentPart).fields);
     UpdateData(false);
     m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
     m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());

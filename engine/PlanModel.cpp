@@ -203,7 +203,11 @@ int CPlanModel::SubmitPrepayment(int part, const CPrepaymentBooking& booking)
     std::erase_if(prepayments, [&](const CPrepaymentBooking& p) {
         return SlotOfDate(p.date, m_plan.firstPayDate) == slot;
     });
-    prepayments.push_back(booking);
+    // Kept as the table keeps it: months only for a shortening booking.
+    CPrepaymentBooking kept = booking;
+    if (kept.mode != PREPAY_SHORTEN_TERM)
+        kept.reduceMonths = 0;
+    prepayments.push_back(kept);
     Notify(EChange::Bookings);
     return slot;
 }
@@ -337,6 +341,7 @@ std::string RateChangeBookedText(const CRateBooking& booking, int slot)
     std::string refused = NotBookedText("利率调整", booking.date, slot, MAX_PAYMENTS - 1);
     if (!refused.empty())
         return refused;
+    // A rate typed as "-0" is 0.
     return "已登记利率调整：" + DateText(booking.date) + "起，自第" + std::to_string(slot + 1) + "期起年利率 " +
-           RateFigureText(booking.rate);
+           RateFigureText(booking.rate == 0.0 ? 0.0 : booking.rate);
 }

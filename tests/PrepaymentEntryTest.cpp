@@ -536,7 +536,7 @@ TEST(PrepaymentEntry, BookingWithoutHandlingIsRefused)
     ui::Type(form.Edit(IDC_PREPAY_AMOUNT), "0");
     const auto boxes = form.Press(IDC_SUBMIT_PREPAY);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "2010-6-20  2");
+    EXPECT_EQ(boxes[0].text, "已登记提前还款：2010-06-20，随第3期还款，0.00 元");
     EXPECT_EQ(form.Plan().m_prepay[2], 0.0);
 
     // With a handling chosen, the same amount is booked and listed.
@@ -613,7 +613,7 @@ TEST(PrepaymentEntry, ListIsRefilledAfterTheBoxClosesEvenWhenNothingIsStored)
     const auto boxes = form.Book(QDate(2010, 5, 19), "50", Handling::Shorten, "2", false,
                                  [&](QMessageBox*) { rowsWhileOpen = form.PrepayRows().size(); });
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "2010-5-19  0");
+    EXPECT_EQ(boxes[0].text, "未登记提前还款：2010-05-19 在首个还款日之前");
     EXPECT_EQ(rowsWhileOpen, 0u);
     EXPECT_EQ(form.BookedSlots(), 1);
     const auto rows = form.PrepayRows();

@@ -190,8 +190,8 @@ TEST(RateChangeEntry, ListIsRefilledAfterTheBoxCloses)
     ui::Type(form.Edit(IDC_TERM_MONTHS), " 14 ");
     form.ChangeRate(QDate(2010, 5, 19), "9", [&](QMessageBox*) { whileOpen = form.RateTexts(); });
     EXPECT_EQ(whileOpen, RateList(12, 0, 7, 3));
-    // The change was booked under a term of 12: slots 12 and 13 kept their 0.
-    EXPECT_EQ(form.RateTexts(), RateList(12, 0, 7, 3) + QStringList({"    0.00", "    0.00"}));
+    // A booked change reaches the term the form holds now: slots 12 and 13 take it too.
+    EXPECT_EQ(form.RateTexts(), RateList(14, 0, 7, 3));
     EXPECT_EQ(form.dlg.m_termMonths, 14);
     EXPECT_EQ(form.Edit(IDC_TERM_MONTHS)->text(), " 14 ");
 }

@@ -141,7 +141,7 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     EXPECT_TRUE(edit(IDC_REDUCE_MONTHS)->isReadOnly());
     auto boxes = press(IDC_SUBMIT_PREPAY);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "2010-9-20  5");
+    EXPECT_EQ(boxes[0].text, "已登记提前还款：2010-09-20，随第6期还款，20,000.00 元，缩短还款期（自动调整还款期）");
     EXPECT_EQ(boxes[0].caption, QCoreApplication::applicationName());
     const std::vector<QStringList> prepaymentRows{
         {"     6", "20000.00", "减少还款期，保持月还款额基本不变", "0"}};
@@ -152,7 +152,7 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     ui::Pick(ui::Find<CDateTimeCtrl>(dlg, IDC_RATE_CHANGE_DATE), QDate(2011, 5, 20));
     boxes = press(IDC_SUBMIT_RATE);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "2011-5-20  13");
+    EXPECT_EQ(boxes[0].text, "已登记利率调整：2011-05-20起，自第14期起年利率 4.8%");
     const QStringList rateTexts = Repeat("    6.00", 13) + Repeat("    4.80", 11);
     EXPECT_EQ(Column(ui::Rows(rates), 1), rateTexts);
     EXPECT_EQ(ui::Rows(schedule), rows);  // nothing recalculated yet

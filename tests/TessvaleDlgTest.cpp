@@ -272,7 +272,7 @@ TEST_F(MainForm, PrepaymentAboveWhatIsOwedPaysItOffAndTheBookingKeepsWhatWasPaid
     // 100,000 over 120 months at 4.9 %, 500,000 prepaid with payment 10.
     EnterLoan(QStringLiteral("100000"), QStringLiteral("120"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
     BookShorteningPrepayment(QDate(2025, 9, 15), QStringLiteral("500000"));
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2025-9-15  9"));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记提前还款：2025-09-15，随第10期还款，500,000.00 元，缩短还款期（自动调整还款期）"));
     Calculate();
 
     const auto rows = ui::Rows(Schedule());
@@ -293,9 +293,10 @@ TEST_F(MainForm, PrepaymentAboveWhatIsOwedPaysItOffAndTheBookingKeepsWhatWasPaid
     EXPECT_EQ(prepayments[0][1], QString::asprintf("%8.2f", paid));
     EXPECT_EQ(prepayments[0][3], QStringLiteral("110"));
 
-    // The booking holds what was really paid: choosing its date again loads that amount.
+    // The booking keeps what was submitted, and the cut is worked out again at every 计算:
+    // choosing its date again loads the amount typed.
     ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2025, 9, 16));
-    EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QString::asprintf("%.15g", paid));
+    EXPECT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("500000"));
 }
 
 TEST_F(MainForm, PrepaymentShortensThePlanToTenPayments)
@@ -305,7 +306,7 @@ TEST_F(MainForm, PrepaymentShortensThePlanToTenPayments)
     EnterLoan(QStringLiteral("120"), QStringLiteral("12"), QStringLiteral("6"), 0, QDate(2024, 3, 15));
     BookShorteningPrepayment(QDate(2024, 4, 15), QStringLiteral("30"));
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-4-15  2"));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记提前还款：2024-04-15，随第3期还款，30.00 元，缩短还款期（自动调整还款期）"));
     const auto bookedRow = ui::Rows(Prepayments());
     ASSERT_EQ(bookedRow.size(), 1u);
 
@@ -561,14 +562,14 @@ TEST_F(MainForm, ValuesAtTheEdgeOfTheRefusedOnesAreTaken)
     ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_SHORTEN_TERM);
     ui::Click(Button(IDC_SUBMIT_PREPAY));
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记提前还款：2024-05-15，随第4期还款，0.00 元，缩短还款期"));
     EXPECT_EQ(Dlg().Plan().m_prepayModeAt[3], PREPAY_SHORTEN_TERM) << "a prepayment of 0 is booked";
 
     ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("-0"));
     ui::Pick(Picker(IDC_RATE_CHANGE_DATE), QDate(2024, 5, 15));
     ui::Click(Button(IDC_SUBMIT_RATE));
     ASSERT_EQ(m_boxes.Count(), 2);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记利率调整：2024-05-15起，自第4期起年利率 0%"));
     EXPECT_EQ(Rates().GetItemCount(), 12);
 }
 
@@ -672,12 +673,12 @@ TEST_P(GroupEnterKey, ClicksTheGroupsSubmit)
     EXPECT_EQ(Schedule().GetItemCount(), 0) << "no Calculate ran";
     // Slots by hand from a first payment on 2024-03-15: May is slot 3, June slot 4.
     if (c.submit == IDC_SUBMIT_PREPAY) {
-        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记提前还款：2024-05-15，随第4期还款，30.00 元，缩短还款期"));
         EXPECT_EQ(Dlg().Plan().m_prepay[3], 30.0);
         EXPECT_EQ(Prepayments().GetItemCount(), 1);
         EXPECT_FALSE(Dlg().Plan().m_rateChangedAt[4]);
     } else {
-        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-6-15  4"));
+        EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记利率调整：2024-06-15起，自第5期起年利率 4%"));
         EXPECT_TRUE(Dlg().Plan().m_rateChangedAt[4]);
         EXPECT_EQ(Dlg().Plan().m_rate[4], 4.0);
         EXPECT_EQ(Dlg().Plan().m_prepay[3], 0.0);
@@ -738,7 +739,7 @@ TEST_F(MainForm, DownThenEnterInTheHandlingBoxChoosesThenBooks)
     QTest::keyClick(Dlg().focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Dlg().isVisible());
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("2024-5-15  3"));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("已登记提前还款：2024-05-15，随第4期还款，30.00 元，减少月还款额"));
     EXPECT_EQ(Dlg().Plan().m_prepayModeAt[3], PREPAY_LOWER_PAYMENT);
     EXPECT_EQ(Schedule().GetItemCount(), 0);
     EXPECT_EQ(Combo(IDC_PREPAY_MODE)->count(), 2) << "Enter inserts no item";
@@ -885,7 +886,7 @@ TEST_F(MainForm, TypingTheDateOfABookingLoadsIt)
     ui::Choose(Combo(IDC_PREPAY_MODE), PREPAY_LOWER_PAYMENT);
     ui::Click(Button(IDC_SUBMIT_PREPAY));
     ASSERT_EQ(m_boxes.Count(), 1);
-    ASSERT_EQ(m_boxes.Last().text, QStringLiteral("2022-6-20  4"));
+    ASSERT_EQ(m_boxes.Last().text, QStringLiteral("已登记提前还款：2022-06-20，随第5期还款，500.00 元，减少月还款额"));
     ASSERT_EQ(Dlg().Plan().m_prepay[4], 500.0);
     ui::Pick(Picker(IDC_PREPAY_DATE), QDate(2022, 9, 1));
     ASSERT_EQ(Edit(IDC_PREPAY_AMOUNT)->text(), QStringLiteral("0"));
