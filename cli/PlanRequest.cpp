@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "KeyFigures.h"
 #include "LoanChecks.h"
 #include "PaymentCalendar.h"
 #include "PlanTable.h"
+#include "PlanTexts.h"
 
 namespace {
 
@@ -192,9 +192,9 @@ CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view opti
 EPlanMethod ParsePlanMethod(std::string_view text)
 {
     const std::string name = LowerAscii(text);
-    if (name == "principal" || name == MethodName(METHOD_EQUAL_PRINCIPAL))
+    if (name == "principal" || name == RepayMethodName(METHOD_EQUAL_PRINCIPAL))
         return EPlanMethod::EqualPrincipal;
-    if (name == "installment" || name == MethodName(METHOD_EQUAL_INSTALLMENT))
+    if (name == "installment" || name == RepayMethodName(METHOD_EQUAL_INSTALLMENT))
         return EPlanMethod::EqualInstallment;
     Refuse("--method", text, "is not a method (principal or installment, 等额本金 or 等额本息)");
 }

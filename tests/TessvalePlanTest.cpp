@@ -371,8 +371,8 @@ TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
         EXPECT_EQ(fields[1], std::to_string(row));
         EXPECT_EQ(fields[4], row <= 4 ? "8.61" : "6.05") << lines[row];
     }
-    // The last balance is a residue just below zero, which two decimals show as -0.00.
-    EXPECT_EQ(lines[12], "2011-04-20,12,6.02,0.03,6.05,100.00,2.83,102.83,-0.00,");
+    // The last balance is a residue just below zero, which two decimals show as 0.00, never -0.00.
+    EXPECT_EQ(lines[12], "2011-04-20,12,6.02,0.03,6.05,100.00,2.83,102.83,0.00,");
 }
 
 TEST(TessvalePlanJson, EqualInstallmentWithRateChange)
