@@ -5,12 +5,12 @@
 #pragma once
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "CellText.h"
+#include "JsonNumber.h"
 #include "PlanReport.h"
 #include "PlanResult.h"
 
@@ -25,20 +25,7 @@ struct CCursor {
         at += text.size();
     }
     void Integer(long long value) { at = std::to_chars(at, at + 24, value).ptr; }
-    void Number(double value)
-    {
-        if (!std::isfinite(value)) {
-            Text("null");
-            return;
-        }
-        char* const start = at;
-        at = std::to_chars(at, at + 32, value).ptr;
-        for (const char* c = start; c < at; ++c) {
-            if (*c == '.' || *c == 'e')
-                return;
-        }
-        Text(".0");
-    }
+    void Number(double value) { at = WriteJsonNumber(at, value); }
     /// A string the planner writes: dates, handling names and remarks, none of which holds a
     /// character that JSON escapes.
     void Quoted(std::string_view text)

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "CellText.h"
 #include "CsvText.h"
+#include "JsonNumber.h"
 #include "KeyFigures.h"
 #include "PaymentCalendar.h"
 #include "RatePricing.h"
@@ -107,22 +106,6 @@ bool IsScriptFigure(std::string_view caption)
     return caption == "总利息" || caption == "还款总额" || caption == "还款期数" || caption == "最后还款日";
 }
 
-/// Appends a double as JSON (see JsonNumberText).
-void AppendJsonNumber(std::string& out, double value)
-{
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
-    out.append(digits, length);
-    // Shortest digits without a point or an exponent form an integer: keep it a double.
-    if (std::memchr(digits, '.', length) == nullptr && std::memchr(digits, 'e', length) == nullptr)
-        out += ".0";
-}
-
 void AppendJsonInteger(std::string& out, long long value)
 {
     char digits[24];
@@ -197,16 +180,6 @@ std::vector<std::vector<std::string>> ScheduleCsvRows(const CPlanResult& plan)
 // ---------------------------------------------------------------------------------------------
 // Priced rates
 
-std::string DateText(const CLocalDate& date)
-{
-    return ComputeLastPayDate(date, 1);  // the date itself
-}
-
-std::string TwoDigits(int value)
-{
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 /// After the key figures: the pricing named as the summary names it, the priced base rate, and
 /// every booked change with its day, the payment it applies from, the table value, the spread and
 /// the rate. Empty without a pricing rule.
@@ -243,7 +216,7 @@ void AppendPricingJson(std::string& out, const CPlanResult& plan)
     out += ",\n  \"pricing\": {\n    \"spread_bp\": ";
     AppendJsonInteger(out, rule.spreadBp);
     out += ",\n    \"repricing\": ";
-    AppendJsonString(out, TwoDigits(rule.repricingMonth) + "-" + TwoDigits(rule.repricingDay));
+    AppendJsonString(out, MonthDayText(rule.repricingMonth, rule.repricingDay));
     out += ",\n    \"repricing_months\": ";
     AppendJsonInteger(out, rule.repricingCycleMonths);
     out += ",\n    \"changes\": [";
@@ -304,13 +277,6 @@ int DisplayWidth(std::string_view text)
         i += length;
     }
     return width;
-}
-
-std::string JsonNumberText(double value)
-{
-    std::string text;
-    AppendJsonNumber(text, value);
-    return text;
 }
 
 std::string FormatPlanTable(const CPlanResult& plan)

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "JsonNumber.h"  // JsonNumberText: every number of the JSON document
 #include "PlanResult.h"
 
 /// Number of rows that the schedule list shows: one per payment of the plan, its resulting term.
@@ -39,7 +40,3 @@ std::string FormatCombinedPlanJson(const CCombinedPlanResult& plan);
 
 /// Columns that a terminal gives the UTF-8 text: 2 for East Asian wide and full-width characters.
 int DisplayWidth(std::string_view text);
-/// A double as JSON: the shortest digits that read back to the same bits, ".0" appended when
-/// they form an integer (so that -0.0 keeps its sign and the value reads back as a double);
-/// "null" for NaN and infinities.
-std::string JsonNumberText(double value);

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "KeyFigures.h"
 #include "LoanChecks.h"
 #include "PaymentCalendar.h"
 #include "PlanTable.h"
+#include "PlanTexts.h"
 
 namespace {
 
@@ -48,23 +48,6 @@ std::vector<std::string_view> SplitFields(std::string_view text)
             return fields;
         text.remove_prefix(colon + 1);
     }
-}
-
-bool IsDigits(std::string_view text)
-{
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return !text.empty();
-}
-
-int DigitsValue(std::string_view digits)
-{
-    int value = 0;
-    for (const char c : digits)
-        value = value * 10 + (c - '0');
-    return value;
 }
 
 /// ASCII letters in lower case; other bytes (UTF-8 included) as they are.
@@ -124,16 +107,35 @@ std::int32_t ParsePlanInteger(std::string_view text, std::string_view what)
 
 CLocalDate ParsePlanDate(std::string_view text, std::string_view what)
 {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !IsDigits(text.substr(0, 4)) ||
-        !IsDigits(text.substr(5, 2)) || !IsDigits(text.substr(8, 2)))
-        Refuse(what, text, "is not a date written YYYY-MM-DD");
+    // The date of --first is a first payment date, whichever function its caller reads it with.
+    if (what == "--first")
+        return ParsePlanFirstPayDate(text);
     CLocalDate date;
-    date.year = DigitsValue(text.substr(0, 4));
-    date.month = DigitsValue(text.substr(5, 2));
-    date.day = DigitsValue(text.substr(8, 2));
-    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
-        date.day > DaysInMonth(date.year, date.month))
-        Refuse(what, text, "is no date of the calendar");
+    switch (ParseDateText(text, date)) {
+    case EDateText::Ok:
+        return date;
+    case EDateText::NotADate:
+        Refuse(what, text, "is not a date written YYYY-MM-DD");
+    case EDateText::NoSuchDay:
+        break;
+    }
+    Refuse(what, text, "is no date of the calendar");
+}
+
+CLocalDate ParsePlanFirstPayDate(std::string_view text)
+{
+    constexpr std::string_view option = "--first";
+    CLocalDate date;
+    switch (ParseDateText(text, date)) {
+    case EDateText::Ok:
+        break;
+    case EDateText::NotADate:
+        Refuse(option, text, "is not a date written YYYY-MM-DD");
+    case EDateText::NoSuchDay:
+        Refuse(option, text, "is no date of the calendar");
+    }
+    if (const char* refusal = CheckFirstPayDate(date))
+        throw CUsageError(Joined({option, " ", Quoted(text), ": ", refusal}));
     return date;
 }
 
@@ -197,9 +199,9 @@ CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view opti
 EPlanMethod ParsePlanMethod(std::string_view text)
 {
     const std::string name = LowerAscii(text);
-    if (name == "principal" || name == MethodName(METHOD_EQUAL_PRINCIPAL))
+    if (name == "principal" || name == RepayMethodName(METHOD_EQUAL_PRINCIPAL))
         return EPlanMethod::EqualPrincipal;
-    if (name == "installment" || name == MethodName(METHOD_EQUAL_INSTALLMENT))
+    if (name == "installment" || name == RepayMethodName(METHOD_EQUAL_INSTALLMENT))
         return EPlanMethod::EqualInstallment;
     Refuse("--method", text, "is not a method (principal or installment, 等额本金 or 等额本息)");
 }
@@ -290,17 +292,23 @@ std::int32_t ParseBasisPoints(std::string_view text, std::string_view what)
 
 std::int32_t ParsePlanSpread(std::string_view text)
 {
-    return ParseBasisPoints(text, "--lpr-spread");
+    const std::int32_t spreadBp = ParseBasisPoints(text, "--lpr-spread");
+    if (!IsSpreadAllowed(spreadBp))
+        throw CUsageError(Joined({"--lpr-spread ", Quoted(text), ": ", PRICING_SPREAD_OUT_OF_RANGE}));
+    return spreadBp;
 }
 
 void ParsePlanRepricingDay(std::string_view text, int& month, int& day)
 {
-    if (text.size() != 5 || text[2] != '-' || !IsDigits(text.substr(0, 2)) || !IsDigits(text.substr(3, 2)))
+    switch (ParseMonthDayText(text, month, day)) {
+    case EDateText::Ok:
+        return;
+    case EDateText::NotADate:
         Refuse("--repricing", text, "is not a day written MM-DD");
-    month = DigitsValue(text.substr(0, 2));
-    day = DigitsValue(text.substr(3, 2));
-    if (!IsRepricingDay(month, day))
-        Refuse("--repricing", text, "is no day of the year");
+    case EDateText::NoSuchDay:
+        break;
+    }
+    Refuse("--repricing", text, "is no day of the year");
 }
 
 int ParsePlanRepricingMonths(std::string_view text)
@@ -329,7 +337,10 @@ CSpreadChange ParsePlanSpreadChange(std::string_view text)
     const auto fields = SplitFields(text);
     if (fields.size() != 2)
         throw CUsageError(what + ": expected DATE:BP");
-    return {ParsePlanDate(fields[0], what + " date"), ParseBasisPoints(fields[1], what + " spread")};
+    const CSpreadChange change{ParsePlanDate(fields[0], what + " date"), ParseBasisPoints(fields[1], what + " spread")};
+    if (!IsSpreadAllowed(change.spreadBp))
+        throw CUsageError(what + ": " + PRICING_SPREAD_OUT_OF_RANGE);
+    return change;
 }
 
 std::pair<CPublishedRate, CPublishedRate> ParsePlanFundValue(std::string_view text)

@@ -79,8 +79,12 @@ struct CPlanRequest {
 double ParsePlanNumber(std::string_view text, std::string_view what);
 /// A decimal integer of 32 bits, the whole text, an optional minus sign in front.
 std::int32_t ParsePlanInteger(std::string_view text, std::string_view what);
-/// A date written YYYY-MM-DD with exactly those digits, year 0001 to 9999, a day that the month has.
+/// A date written YYYY-MM-DD with exactly those digits, year 0001 to 9999, a day that the month has
+/// (ParseDateText). A date named "--first" is read as ParsePlanFirstPayDate reads it.
 CLocalDate ParsePlanDate(std::string_view text, std::string_view what);
+/// --first: a date as ParsePlanDate reads it that the first payment date check lets through
+/// (CheckFirstPayDate, 1900-01-01 to 2199-12-31); else CUsageError "--first 'TEXT': " and its message.
+CLocalDate ParsePlanFirstPayDate(std::string_view text);
 /// DATE:AMOUNT:MODE[:MONTHS][:auto], MODE one of shorten (0), reduce (1), none (-1); an amount
 /// below 0 is refused (MONTHS may be negative: they lengthen the term).
 CPlanBooking ParsePrepayBooking(std::string_view text);
@@ -105,7 +109,8 @@ double ParsePlanRate(std::string_view text, std::string_view option);
 std::int32_t ParsePlanTerm(std::string_view text, std::string_view option);
 CPlanBooking ParsePrepayBooking(std::string_view text, std::string_view option);
 CPlanBooking ParseRateChangeBooking(std::string_view text, std::string_view option);
-/// --lpr-spread: a whole number of basis points, may be negative.
+/// --lpr-spread: a whole number of basis points, may be negative, within ±MAX_SPREAD_BP
+/// (PRICING_SPREAD_OUT_OF_RANGE otherwise).
 std::int32_t ParsePlanSpread(std::string_view text);
 /// --repricing MM-DD: a month and a day that month has (02-29 too).
 void ParsePlanRepricingDay(std::string_view text, int& month, int& day);
@@ -113,7 +118,7 @@ void ParsePlanRepricingDay(std::string_view text, int& month, int& day);
 int ParsePlanRepricingMonths(std::string_view text);
 /// --lpr DATE:RATE, the rate in percent with at most two decimals.
 CPublishedRate ParsePlanLprValue(std::string_view text);
-/// --spread-change DATE:BP, BP a whole number of basis points.
+/// --spread-change DATE:BP, BP a whole number of basis points within ±MAX_SPREAD_BP.
 CSpreadChange ParsePlanSpreadChange(std::string_view text);
 /// --fund-table DATE:RATE:RATE, the 公积金 rates up to 5 years and above, in percent with at most
 /// two decimals.

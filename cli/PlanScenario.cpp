@@ -3,16 +3,12 @@
 #include "PlanScenario.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
+#include "SafeFile.h"
 
 namespace {
 
@@ -64,42 +60,10 @@ std::unique_ptr<CScenario> LoadPlanScenario(const std::string& path)
 void SavePlanScenario(const std::string& path, const CScenario& scenario)
 {
     const std::string text = WriteScenario(scenario);
-    const std::filesystem::path target(path);
-    if (target.filename().empty())
+    if (std::filesystem::path(path).filename().empty())
         throw CUsageError(What("--save-scenario", path) + "names no file");
-
-    // A new file beside the target, never one that exists: "x" opens exclusively.
-    std::random_device entropy;
-    std::filesystem::path temporary;
-    std::FILE* file = nullptr;
-    int error = 0;
-    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        temporary = target;
-        temporary += ".tmp-" + std::to_string(entropy());
-        errno = 0;
-        file = std::fopen(temporary.string().c_str(), "wbx");
-        error = errno;
-        if (file == nullptr && error != EEXIST)
-            break;
-    }
-    if (file == nullptr)
-        throw CUsageError(What("--save-scenario", path) + "cannot be written (" + SystemReason(error) + ")");
-
-    errno = 0;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-#if defined(__unix__) || defined(__APPLE__)
-    written = written && fsync(fileno(file)) == 0;
-#endif
-    error = errno;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        std::error_code renameError;
-        std::filesystem::rename(temporary, target, renameError);
-        if (!renameError)
-            return;
-        error = renameError.value();
-    }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw CUsageError(What("--save-scenario", path) + "cannot be written (" + SystemReason(error) + ")");
+    // The engine's safe writer: a link's target is replaced, the old mode kept, file and folder synced.
+    std::string reason;
+    if (!WriteFileSafely(path, text, reason))
+        throw CUsageError(What("--save-scenario", path) + "cannot be written (" + reason + ")");
 }

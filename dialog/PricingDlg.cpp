@@ -19,6 +19,7 @@
 #include "DialogUnits.h"
 #include "ListCtrl.h"
 #include "MessageBox.h"
+#include "PaymentCalendar.h"
 #include "RateTablesDlg.h"
 
 namespace {
@@ -53,6 +54,11 @@ bool ReadSpread(const QString& typed, int& spreadBp)
 QString PercentText(long long basisPoints)
 {
     return QString::fromStdString(BasisPointsPercentText(basisPoints));
+}
+
+QString DayText(const CLocalDate& date)
+{
+    return QString::fromStdString(DateText(date));
 }
 
 QPushButton* SideButton(const QString& text, const char* name, QWidget* parent)
@@ -199,7 +205,7 @@ CPricingDlg::CPricingDlg(QWidget* owner, const CPricingRule& rule, const CLocalD
 
     auto* note = new QLabel(QStringLiteral("说明：银行在重定价当月按天分段计息；这里的新利率从该日之后的第一个还款日起计，"
                                            "与每一次利率调整相同。内置利率表核对于 %1。")
-                                .arg(CRateTablesDlg::DateText(RATE_TABLES_CHECKED)),
+                                .arg(DayText(RATE_TABLES_CHECKED)),
                             this);
     note->setObjectName(QStringLiteral("knownLimit"));
     note->setWordWrap(true);
@@ -244,14 +250,31 @@ bool CPricingDlg::ReadRule(CPricingRule& rule, QString& fault, QWidget*& field) 
     }
     rule.repricingMonth = m_month->currentIndex() + 1;
     rule.repricingDay = m_day->currentIndex() + 1;
-    if (!IsRepricingDay(rule.repricingMonth, rule.repricingDay)) {
-        fault = QStringLiteral("重定价日不存在：%1月没有%2日").arg(rule.repricingMonth).arg(rule.repricingDay);
-        field = m_day;
-        return false;
-    }
     rule.repricingCycleMonths = kCycles[std::clamp(m_cycle->currentIndex(), 0, 2)];
     rule.spreadChanges = m_spreadChanges;
-    return true;
+    // The one check of a rule, as the planner and the 方案 reader make it: nothing is priced that a
+    // saved 方案 could not be opened with.
+    const CPricingRuleCheck check = CheckPricingRule(rule);
+    switch (check.fault) {
+    case EPricingRuleFault::None:
+        return true;
+    case EPricingRuleFault::Spread:
+        field = m_spread;
+        break;
+    case EPricingRuleFault::RepricingDay:
+        field = m_day;
+        break;
+    case EPricingRuleFault::RepricingCycle:
+        field = m_cycle;
+        break;
+    case EPricingRuleFault::SpreadChangeDate:
+    case EPricingRuleFault::SpreadChangeSpread:
+    case EPricingRuleFault::SpreadChangeOrder:
+        field = m_changeList;
+        break;
+    }
+    fault = QString::fromStdString(check.message);
+    return false;
 }
 
 void CPricingDlg::UpdatePreview()
@@ -268,11 +291,11 @@ void CPricingDlg::UpdatePreview()
     if (!priced.refusal.empty()) {
         const CLocalDate& day = priced.refusalDate;
         m_status->setText(QStringLiteral("无法定价：%1").arg(QString::fromStdString(priced.refusal)) +
-                          (day.year != 0 ? QStringLiteral("（%1）").arg(CRateTablesDlg::DateText(day)) : QString()));
+                          (day.year != 0 ? QStringLiteral("（%1）").arg(DayText(day)) : QString()));
         return;
     }
     // The rate at the first payment, then each change booked.
-    const int base = m_preview->InsertItem(0, CRateTablesDlg::DateText(priced.baseRateDay));
+    const int base = m_preview->InsertItem(0, DayText(priced.baseRateDay));
     m_preview->SetItemText(base, 1, QStringLiteral("首期"));
     m_preview->SetItemText(base, 2, QStringLiteral("1"));
     m_preview->SetItemText(base, 3, priced.baseInForce ? PercentText(priced.baseLprBp) : QStringLiteral("—"));
@@ -280,7 +303,7 @@ void CPricingDlg::UpdatePreview()
     m_preview->SetItemText(base, 5, priced.hasBaseRate ? PercentText(static_cast<long long>(priced.baseLprBp) + priced.baseSpreadBp)
                                                        : QStringLiteral("沿用贷款利率"));
     for (const CPricedChange& change : priced.changes) {
-        const int row = m_preview->InsertItem(m_preview->GetItemCount(), CRateTablesDlg::DateText(change.date));
+        const int row = m_preview->InsertItem(m_preview->GetItemCount(), DayText(change.date));
         m_preview->SetItemText(row, 1, change.spreadChange ? QStringLiteral("加点调整") : QStringLiteral("重定价"));
         m_preview->SetItemText(row, 2, QString::number(change.slot + 1));
         m_preview->SetItemText(row, 3, PercentText(change.lprBp));
@@ -296,7 +319,7 @@ void CPricingDlg::FillSpreadChanges()
 {
     m_changeList->DeleteAllItems();
     for (const CSpreadChange& change : m_spreadChanges) {
-        const int row = m_changeList->InsertItem(m_changeList->GetItemCount(), CRateTablesDlg::DateText(change.date));
+        const int row = m_changeList->InsertItem(m_changeList->GetItemCount(), DayText(change.date));
         m_changeList->SetItemText(row, 1, QString::number(change.spreadBp));
     }
 }
@@ -304,8 +327,10 @@ void CPricingDlg::FillSpreadChanges()
 void CPricingDlg::OnAddSpreadChange()
 {
     CSpreadChange change;
-    if (!ReadSpread(m_changeSpread->text(), change.spreadBp)) {
-        ShowMessageBox(this, QString::fromUtf8(kSpreadFault), MessageIcon::Exclamation);
+    const bool read = ReadSpread(m_changeSpread->text(), change.spreadBp);
+    if (!read || !IsSpreadAllowed(change.spreadBp)) {
+        ShowMessageBox(this, QString::fromUtf8(read ? PRICING_SPREAD_OUT_OF_RANGE : kSpreadFault),
+                       MessageIcon::Exclamation);
         m_changeSpread->setFocus(Qt::OtherFocusReason);
         m_changeSpread->selectAll();
         return;

@@ -3,15 +3,25 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "PlanTexts.h"
 
 namespace {
 
-/// printf "%<width>.2f" through to_chars, which never reads the locale.
+/// printf "%<width>.2f" through to_chars, which never reads the locale, without the sign of a
+/// value that rounds to zero.
 std::string FixedTwo(double value, int width)
 {
     char digits[400];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
-    std::string text(digits, result.ptr);
+    // "-0.00" is a negative value too small to show (the last balance of many equal-installment
+    // plans is such a residue): it is written as the zero it shows.
+    const char* first = digits;
+    if (digits[0] == '-' && std::string_view(digits + 1, result.ptr).find_first_not_of("0.") == std::string_view::npos)
+        ++first;
+    std::string text(first, static_cast<const char*>(result.ptr));
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
@@ -43,6 +53,11 @@ std::string PaymentNumberText(int slot)
     return text;
 }
 
+std::string TwoDecimalsText(double value)
+{
+    return FixedTwo(value, 0);
+}
+
 std::string MoneyText(double value)
 {
     return FitCell(FixedTwo(value, 8));
@@ -57,18 +72,14 @@ std::string PrepayRemarkText(double amount, std::int32_t mode)
 {
     if (!(amount > 0))
         return {};
-    return FitCell("提前还款" + FixedTwo(amount, 0) + "元 " +
-                   (mode == 0 ? "缩短还款期" : "减少月还款额"));
+    std::string text = "提前还款" + FixedTwo(amount, 0) + "元";
+    const std::string_view handling = PrepayHandlingName(mode);
+    if (!handling.empty())
+        text.append(" ").append(handling);
+    return FitCell(std::move(text));
 }
 
 std::string PrepayModeText(std::int32_t mode)
 {
-    switch (mode) {
-    case 0:
-        return "减少还款期，保持月还款额基本不变";
-    case 1:
-        return "减少月还款额";
-    default:
-        return {};
-    }
+    return PrepayHandlingName(mode);
 }

@@ -9,13 +9,20 @@ inline constexpr int CELL_TEXT_LEN = 40;
 
 /// "%6d" of the payment number of slot k (k + 1).
 std::string PaymentNumberText(int slot);
-/// "%8.2f" of a money value or rate, with a full stop as decimal separator whatever the locale.
+/// A money value or rate with two decimals ("%.2f"), a full stop as decimal separator whatever the
+/// locale, and no sign on a value that rounds to zero: never "-0.00" (a residue of the arithmetic
+/// such as -1e-10 is written "0.00"). Every amount that is shown with two decimals is written by it.
+std::string TwoDecimalsText(double value);
+/// "%8.2f" of a money value or rate: TwoDecimalsText padded on the left to eight characters.
 std::string MoneyText(double value);
 /// "%d" of a count of months.
 std::string MonthsText(std::int32_t months);
-/// Schedule remark "提前还款%.2f元 %s" for a prepayment above 0, otherwise the empty text.
+/// Schedule remark "提前还款%.2f元 %s" for a prepayment above 0 (the handling's name after the
+/// amount, PrepayHandlingName; a prepayment without a handling ends with "元"), otherwise the empty
+/// text.
 std::string PrepayRemarkText(double amount, std::int32_t mode);
-/// Handling text of the prepayment list: handling 0 and 1 have their text, any other none.
+/// Handling text of the prepayment list: the handling's name (PrepayHandlingName), none for a
+/// code other than 0 and 1.
 std::string PrepayModeText(std::int32_t mode);
 /// A cell text as the list shows it: cut to CELL_TEXT_LEN − 1 characters (UTF-8 in and out).
 std::string FitCell(std::string text);

@@ -1,6 +1,7 @@
 // The checks a loan's inputs pass before anything is computed.
 #include "LoanChecks.h"
 
+#include "PaymentCalendar.h"
 #include "PlanTable.h"
 
 ELoanRefusal CheckLoanAmount(double loanAmount)
@@ -46,6 +47,13 @@ ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annual
         if (refusal != ELoanRefusal::None)
             return refusal;
     return ELoanRefusal::None;
+}
+
+const char* CheckFirstPayDate(const CLocalDate& firstPayDate)
+{
+    if (IsCalendarDate(firstPayDate) && FIRST_PAY_DATE_EARLIEST <= firstPayDate && firstPayDate <= FIRST_PAY_DATE_LATEST)
+        return nullptr;
+    return FIRST_PAY_DATE_REFUSAL;
 }
 
 const char* LoanRefusalText(ELoanRefusal refusal)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Time.h"
+
 /// What is wrong with a loan's amount, term and base rate (in the order they are checked), or with
 /// the amount of a prepayment.
 enum class ELoanRefusal {
@@ -34,3 +36,15 @@ ELoanRefusal CheckLoan(double loanAmount, std::int64_t termMonths, double annual
 
 /// The message of a refusal ("" for None).
 const char* LoanRefusalText(ELoanRefusal refusal);
+
+/// The earliest and the latest first payment date of a plan: its payments, 360 at most, are then
+/// all dated within four-digit years.
+inline constexpr CLocalDate FIRST_PAY_DATE_EARLIEST = {1900, 1, 1};
+inline constexpr CLocalDate FIRST_PAY_DATE_LATEST = {2199, 12, 31};
+/// The refusal of a first payment date outside them.
+inline constexpr char FIRST_PAY_DATE_REFUSAL[] = "首个还款日须在1900-01-01到2199-12-31之间";
+
+/// A first payment date alone: nullptr for a day of the calendar from FIRST_PAY_DATE_EARLIEST to
+/// FIRST_PAY_DATE_LATEST, else FIRST_PAY_DATE_REFUSAL (also for fields that make no date, such as
+/// the zeros of a time that could not be broken down).
+const char* CheckFirstPayDate(const CLocalDate& firstPayDate);

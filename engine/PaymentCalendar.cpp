@@ -41,6 +41,25 @@ char* WritePadded(char* at, long long value, int width)
     return at + count;
 }
 
+/// True for a text of ASCII digits only, at least one.
+bool IsDigits(std::string_view text)
+{
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return !text.empty();
+}
+
+/// The value of a text of at most four ASCII digits.
+int DigitsValue(std::string_view digits)
+{
+    int value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
 }  // namespace
 
 int DaysInMonth(long long year, int month)
@@ -186,4 +205,56 @@ std::int64_t DaysBetween(const CLocalDate& from, const CLocalDate& to)
 std::string ComputeLastPayDate(const CTime& firstPayDate, int count)
 {
     return ComputeLastPayDate(LocalDateOf(firstPayDate), count);
+}
+
+bool IsCalendarDate(const CLocalDate& date)
+{
+    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+           date.day <= DaysInMonth(date.year, date.month);
+}
+
+std::string DateText(const CLocalDate& date)
+{
+    char text[64];
+    char* at = WritePadded(text, date.year, 4);
+    *at++ = '-';
+    at = WritePadded(at, date.month, 2);
+    *at++ = '-';
+    at = WritePadded(at, date.day, 2);
+    return std::string(text, at);
+}
+
+EDateText ParseDateText(std::string_view text, CLocalDate& date)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !IsDigits(text.substr(0, 4)) ||
+        !IsDigits(text.substr(5, 2)) || !IsDigits(text.substr(8, 2)))
+        return EDateText::NotADate;
+    const CLocalDate read{DigitsValue(text.substr(0, 4)), DigitsValue(text.substr(5, 2)), DigitsValue(text.substr(8, 2))};
+    if (!IsCalendarDate(read))
+        return EDateText::NoSuchDay;
+    date = read;
+    return EDateText::Ok;
+}
+
+std::string MonthDayText(int month, int day)
+{
+    char text[32];
+    char* at = WritePadded(text, month, 2);
+    *at++ = '-';
+    at = WritePadded(at, day, 2);
+    return std::string(text, at);
+}
+
+EDateText ParseMonthDayText(std::string_view text, int& month, int& day)
+{
+    if (text.size() != 5 || text[2] != '-' || !IsDigits(text.substr(0, 2)) || !IsDigits(text.substr(3, 2)))
+        return EDateText::NotADate;
+    const int readMonth = DigitsValue(text.substr(0, 2));
+    const int readDay = DigitsValue(text.substr(3, 2));
+    // Any day that the month has in some year: 02-29 included (2000 is a leap year).
+    if (readMonth < 1 || readMonth > 12 || readDay < 1 || readDay > DaysInMonth(2000, readMonth))
+        return EDateText::NoSuchDay;
+    month = readMonth;
+    day = readDay;
+    return EDateText::Ok;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Time.h"
 
@@ -39,3 +40,28 @@ std::int64_t DayNumber(const CLocalDate& date);
 CLocalDate DateOfDayNumber(std::int64_t dayNumber);
 /// Days from `from` to `to`: DayNumber(to) − DayNumber(from).
 std::int64_t DaysBetween(const CLocalDate& from, const CLocalDate& to);
+
+/// True for a day of the proleptic Gregorian calendar whose year a date text holds: year 1 to 9999,
+/// month 1 to 12, a day that the month has.
+bool IsCalendarDate(const CLocalDate& date);
+
+/// A date as every text of the program writes it: "YYYY-MM-DD" ("%04d-%02d-%02d"; a year beyond
+/// four digits, or a negative one, is written with all its digits).
+std::string DateText(const CLocalDate& date);
+
+/// What reading a date text gave.
+enum class EDateText {
+    Ok,
+    NotADate,  ///< not written YYYY-MM-DD (MM-DD): digits where the pattern has them, hyphens between
+    NoSuchDay, ///< written so, but no day of the calendar (IsCalendarDate), or of any year for MM-DD
+};
+/// Reads a date written "YYYY-MM-DD", exactly those ten characters, a day of the calendar
+/// (IsCalendarDate): the one reading of a date for the planner's options, 方案 files and kept
+/// settings. `date` is written only on Ok.
+EDateText ParseDateText(std::string_view text, CLocalDate& date);
+
+/// "MM-DD" of a month and day (a repricing day).
+std::string MonthDayText(int month, int day);
+/// Reads a month and day written "MM-DD", exactly those five characters, a day that the month has
+/// in some year (02-29 counts). `month` and `day` are written only on Ok.
+EDateText ParseMonthDayText(std::string_view text, int& month, int& day);

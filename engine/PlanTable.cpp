@@ -14,6 +14,14 @@ int ShortenTerm(int term, std::int32_t months)
     return shortened > MAX_PAYMENTS ? MAX_PAYMENTS : static_cast<int>(shortened);
 }
 
+/// The term that months given by hand ask for, before it is bounded to the table: the floor of
+/// given months compares this, so that months lengthening a term of 360 never read as months that
+/// end the plan at its last payment.
+std::int64_t AskedTerm(int term, std::int32_t months)
+{
+    return static_cast<std::int64_t>(term) - months;
+}
+
 int BoundTerm(int termMonths)
 {
     return termMonths > MAX_PAYMENTS ? MAX_PAYMENTS : termMonths;
@@ -173,7 +181,7 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
                 prepay = afterPayment;
                 m_prepay[k] = prepay;
                 if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM &&
-                    (!givenMonths || ShortenTerm(term, m_reduceMonthsAt[k]) <= k + 1))
+                    (!givenMonths || AskedTerm(term, m_reduceMonthsAt[k]) <= k + 1))
                     m_reduceMonthsAt[k] = term - (k + 1);
                 StoreTotals(*this, k, month, prepay, paid);
                 m_remaining[k] = 0.0;
@@ -186,22 +194,23 @@ int CPlanTable::ComputeSchedule(double loanAmount, int termMonths, MonthParts pa
         }
 
         if (givenMonths) {
-            const int asked = ShortenTerm(term, m_reduceMonthsAt[k]);
+            const bool endsHereOrBefore = AskedTerm(term, m_reduceMonthsAt[k]) <= k + 1;
             // Given months never end a plan that still owes, nor before this month. Where this
             // payment was the last of the term (its principal was all that was owed) or nothing is
             // owed after it, the plan ends here whatever the months say; otherwise a term that
             // would end here or before keeps one more payment, which repays the rest. Where that
-            // floor holds, the booking records the months actually taken off.
+            // floor holds, the booking records the months actually taken off; months that lengthen
+            // the term (negative, even where the table's 360 slots bound it) stay as given.
             const bool owes = k + 1 < term && afterPayment - prepay > 0;
             if (!owes) {
-                if (asked <= k + 1)
+                if (endsHereOrBefore)
                     m_reduceMonthsAt[k] = term - (k + 1);
                 term = k + 1;
-            } else if (asked <= k + 1) {
+            } else if (endsHereOrBefore) {
                 m_reduceMonthsAt[k] = term - (k + 2);
                 term = k + 2;
             } else {
-                term = asked;
+                term = ShortenTerm(term, m_reduceMonthsAt[k]);
             }
         } else if (m_prepayModeAt[k] == PREPAY_SHORTEN_TERM) {
             // The principal parts the following payments would have without this prepayment,

@@ -95,9 +95,10 @@ public:
     /// the months that were left after this one.
     ///
     /// Months given by hand (handling 0, months not 0, auto-adjust 0) never end a plan that still
-    /// owes, nor end it before their month k: where they would leave a term of k + 1 or less, the
-    /// term becomes k + 2 while a balance is left after the month's prepayment, otherwise k + 1,
-    /// and the booking records the months actually taken off. Where the month was the term's last
+    /// owes, nor end it before their month k: where they would leave a term of k + 1 or less (the
+    /// term they ask for, before MAX_PAYMENTS bounds it: months that lengthen a term of 360 never
+    /// count as ending the plan), the term becomes k + 2 while a balance is left after the month's
+    /// prepayment, otherwise k + 1, and the booking records the months actually taken off. Where the month was the term's last
     /// payment or nothing is owed after it, the plan ends with it: negative months lengthen no
     /// plan that is repaid. So the resulting term is the number of computed payments, at least 1,
     /// and the last of them leaves nothing owed.

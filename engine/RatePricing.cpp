@@ -4,16 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <utility>
 
 #include "PaymentCalendar.h"
 
 namespace {
-
-bool IsCalendarDate(const CLocalDate& date)
-{
-    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
-           date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
-}
 
 struct CFundRow {
     CLocalDate published;
@@ -54,10 +49,10 @@ std::vector<CLocalDate> RepricingDaysAfter(const CLocalDate& start, int repricin
     return days;
 }
 
-CPricedRates Refused(const char* message, const CLocalDate& day = {})
+CPricedRates Refused(std::string message, const CLocalDate& day = {})
 {
     CPricedRates refused;
-    refused.refusal = message;
+    refused.refusal = std::move(message);
     refused.refusalDate = day;
     return refused;
 }
@@ -70,7 +65,7 @@ std::string IntegerText(long long value)
 }
 
 /// "1月1日", or "2月末" where the day is cut to the month's last day in some year.
-std::string MonthDayText(int month, int day)
+std::string MonthDayWords(int month, int day)
 {
     if (day > DaysInMonth(2001, month))  // the month's length in a common year
         return IntegerText(month) + "月末";
@@ -88,13 +83,13 @@ std::string SpreadText(long long spreadBp)
 std::string RepricingText(int month, int day, int cycleMonths)
 {
     if (cycleMonths == 12)
-        return "每年" + MonthDayText(month, day) + "重定价";
+        return "每年" + MonthDayWords(month, day) + "重定价";
     std::string days;
     const int first = (month - 1) % cycleMonths + 1;
     for (int m = first; m <= 12; m += cycleMonths) {
         if (!days.empty())
             days += "、";
-        days += MonthDayText(m, day);
+        days += MonthDayWords(m, day);
     }
     return (cycleMonths == 6 ? "每半年（" : "每季度（") + days + "）重定价";
 }
@@ -219,6 +214,48 @@ bool IsRepricingDay(int month, int day)
     return month >= 1 && month <= 12 && day >= 1 && day <= (month == 2 ? 29 : DaysInMonth(2001, month));
 }
 
+bool IsSpreadAllowed(long long spreadBp)
+{
+    return spreadBp >= -MAX_SPREAD_BP && spreadBp <= MAX_SPREAD_BP;
+}
+
+CPricingRuleCheck CheckPricingRule(const CPricingRule& rule)
+{
+    CPricingRuleCheck check;
+    const auto fail = [&check](EPricingRuleFault fault, std::string message, std::size_t change = 0) {
+        check.fault = fault;
+        check.spreadChange = change;
+        check.message = std::move(message);
+        return check;
+    };
+    if (!IsSpreadAllowed(rule.spreadBp))
+        return fail(EPricingRuleFault::Spread, PRICING_SPREAD_OUT_OF_RANGE);
+    if (!IsRepricingDay(rule.repricingMonth, rule.repricingDay)) {
+        const std::string month = IntegerText(rule.repricingMonth);
+        if (rule.repricingMonth < 1 || rule.repricingMonth > 12)
+            return fail(EPricingRuleFault::RepricingDay, "重定价日不存在：没有" + month + "月");
+        return fail(EPricingRuleFault::RepricingDay,
+                    "重定价日不存在：" + month + "月没有" + IntegerText(rule.repricingDay) + "日");
+    }
+    if (!IsRepricingCycle(rule.repricingCycleMonths))
+        return fail(EPricingRuleFault::RepricingCycle, "重定价周期必须是12、6或3个月");
+    for (std::size_t i = 0; i < rule.spreadChanges.size(); ++i) {
+        const CSpreadChange& change = rule.spreadChanges[i];
+        const std::string day = DateText(change.date);
+        if (!IsCalendarDate(change.date))
+            return fail(EPricingRuleFault::SpreadChangeDate, "加点调整日期不是日历上存在的日期（" + day + "）", i);
+        if (!IsSpreadAllowed(change.spreadBp))
+            return fail(EPricingRuleFault::SpreadChangeSpread,
+                        "加点调整（" + day + "）的" + PRICING_SPREAD_OUT_OF_RANGE, i);
+        if (i > 0 && change.date < rule.spreadChanges[i - 1].date)
+            return fail(EPricingRuleFault::SpreadChangeOrder,
+                        "加点调整（" + day + "）早于前一项（" + DateText(rule.spreadChanges[i - 1].date) +
+                            "）：加点调整须按日期先后排列",
+                        i);
+    }
+    return check;
+}
+
 CLocalDate LoanStartDate(const CLocalDate& firstPayDate)
 {
     int year = firstPayDate.year;
@@ -248,17 +285,15 @@ CPricedRates PriceRates(const CPricingRule& givenRule, const CRateTable& table,
 {
     if (givenRule.kind == EPricingKind::None)
         return {};
+    // A rule that could not be saved and read back prices nothing.
+    if (CPricingRuleCheck check = CheckPricingRule(givenRule); check.fault != EPricingRuleFault::None)
+        return Refused(std::move(check.message));
     const CPricingRule rule = EffectivePricingRule(givenRule);
     const int spread = rule.spreadBp;
     const int cycle = rule.repricingCycleMonths;
     const char* const noValue = rule.kind == EPricingKind::Fund ? PRICING_NO_FUND_RATE : PRICING_NO_LPR;
-    if (!IsRepricingCycle(cycle) || !IsRepricingDay(rule.repricingMonth, rule.repricingDay) ||
-        !IsCalendarDate(firstPayDate))
+    if (!IsCalendarDate(firstPayDate))
         return Refused(PRICING_INVALID_RULE);
-    for (const CSpreadChange& change : rule.spreadChanges) {
-        if (!IsCalendarDate(change.date))
-            return Refused(PRICING_INVALID_RULE);
-    }
 
     const int slots = CPlanTable::SlotsOfTerm(termMonths);
     const CLocalDate start = LoanStartDate(firstPayDate);

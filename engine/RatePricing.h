@@ -1,6 +1,7 @@
 // Priced rates: the 5-year LPR and the 公积金 rate tables, and the rate changes a pricing rule books.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +130,43 @@ bool IsRepricingCycle(int months);
 /// common years).
 bool IsRepricingDay(int month, int day);
 
+/// The largest 加点 either way, in basis points: 100 percentage points.
+inline constexpr int MAX_SPREAD_BP = 10000;
+/// The refusal of a 加点 beyond it.
+inline constexpr const char* PRICING_SPREAD_OUT_OF_RANGE = "加点必须在-10000到10000基点之间";
+/// A 加点 from −MAX_SPREAD_BP to MAX_SPREAD_BP.
+bool IsSpreadAllowed(long long spreadBp);
+
+/// Which part of a pricing rule is refused, in the order CheckPricingRule checks them.
+enum class EPricingRuleFault {
+    None,
+    Spread,              ///< 加点 beyond ±MAX_SPREAD_BP
+    RepricingDay,        ///< 重定价日 that no year has
+    RepricingCycle,      ///< 重定价周期 other than 12, 6 or 3 months
+    SpreadChangeDate,    ///< a change of 加点 on no day of the calendar (IsCalendarDate)
+    SpreadChangeSpread,  ///< a change of 加点 to a spread beyond ±MAX_SPREAD_BP
+    SpreadChangeOrder,   ///< a change of 加点 dated before the one listed before it
+};
+
+/// What CheckPricingRule found: the first fault, the change of 加点 it concerns, and its message.
+struct CPricingRuleCheck {
+    EPricingRuleFault fault = EPricingRuleFault::None;
+    std::size_t spreadChange = 0;  ///< index in spreadChanges, for the three faults of a change
+    std::string message;           ///< "" for None
+};
+
+/// Checks every field of a pricing rule, whatever its kind (a 公积金 rule prices without its fields,
+/// but they are saved and read back all the same), in this order, the first fault winning:
+/// - 加点 from −10000 to 10000 basis points: "加点必须在-10000到10000基点之间";
+/// - 重定价日 a day that its month has in some year: "重定价日不存在：2月没有30日" ("…：没有13月");
+/// - 重定价周期 12, 6 or 3: "重定价周期必须是12、6或3个月";
+/// - each change of 加点, in the order listed: its date a day of the calendar, years 1 to 9999
+///   ("加点调整日期不是日历上存在的日期（2024-13-01）"), its spread as above ("加点调整（2024-05-20）的
+///   加点必须在-10000到10000基点之间"), and not before the change listed before it, the same date
+///   allowed ("加点调整（2023-01-01）早于前一项（2024-01-01）：加点调整须按日期先后排列").
+/// The messages are whole sentences for a person; a 方案 reader puts the field's name before them.
+CPricingRuleCheck CheckPricingRule(const CPricingRule& rule);
+
 /// The rule as it prices: 公积金 pricing always has spread 0, repricing on 01-01 every 12 months and
 /// no changes of 加点, whatever the rule holds; other rules as they are.
 CPricingRule EffectivePricingRule(const CPricingRule& rule);
@@ -150,9 +188,9 @@ CLocalDate LoanStartDate(const CLocalDate& firstPayDate);
 /// 0 and below the term), and a repricing day with no value in force books nothing. 公积金 pricing
 /// uses spread 0, 01-01 and 12 months whatever the rule holds, and no changes of 加点.
 ///
-/// Refusals (nothing listed, no base rate): a rate below 0; a base rate, or a change of 加点 to be
-/// booked, with no value in force; a rule with a cycle or day that does not exist, or a first
-/// payment date that is no date. Kind None gives nothing and no refusal.
+/// Refusals (nothing listed, no base rate): a rule that CheckPricingRule refuses (its message, no
+/// day); a first payment date that is no date (PRICING_INVALID_RULE); a rate below 0; a base rate,
+/// or a change of 加点 to be booked, with no value in force. Kind None gives nothing and no refusal.
 CPricedRates PriceRates(const CPricingRule& rule, const CRateTable& table,
                         const CLocalDate& firstPayDate, int termMonths);
 /// The same, on the table of the rule's kind and the term.

@@ -4,8 +4,9 @@
 #include <QString>
 #include <string_view>
 
-/// Writes the bytes to a temporary file beside the path and renames it into place. False on
-/// failure with the reason in error (when given): the system's own reason for a write that stops
-/// short (a full disk, a file-size limit), else the file's error string; the old file is then
-/// left as it was.
+/// The engine's safe writer (WriteFileSafely) for a path given as a QString: the bytes go into a
+/// new file beside the path (beside a symbolic link's target, the link staying a link), which is
+/// synced and renamed into place, keeping the old file's mode; then the folder is synced. False on
+/// failure with the system's reason in error (when given): "Is a directory", "File too large",
+/// "No space left on device"; the old file is then left as it was.
 bool WriteAtomicFile(const QString& path, std::string_view bytes, QString* error = nullptr);

@@ -80,18 +80,24 @@ TEST_P(CellTextMoney, HasTwoDecimalsInAtLeastEightColumns)
 }
 
 // Expected texts are those of printf "%8.2f" in the C locale (the decimal expansion of the double,
-// rounded half to even on the exact binary value), cut to 39 characters where longer.
+// rounded half to even on the exact binary value), cut to 39 characters where longer, except that
+// a value that rounds to zero has no sign.
 const MoneyCase kMoneyCases[] = {
     {"FiveHundred", 500.0, "  500.00"},
     {"Zero", 0.0, "    0.00"},
-    {"NegativeZero", -0.0, "   -0.00"},
+    // A value that rounds to zero has no sign: never "-0.00".
+    {"NegativeZero", -0.0, "    0.00"},
     {"RateRoundsDown", 5.814, "    5.81"},
     {"RateRoundsUp", 5.815, "    5.82"},  // 5.815 is stored as 5.81500000000000039...
     {"BinaryBelowHalf", 2.675, "    2.67"},  // stored as 2.67499999999999982...
     {"BinaryBelowHalfToo", 1.005, "    1.00"},
     {"ExactHalfToEven", 0.125, "    0.12"},
     {"ExactHalfToEvenUp", 0.375, "    0.38"},
-    {"TinyNegativeResidue", -1e-12, "   -0.00"},
+    {"TinyNegativeResidue", -1e-12, "    0.00"},
+    // The last balance of 1,000,000 at 4.1 % over 360 months, 等额本息 (the planner's last row).
+    {"LastBalanceResidue", -1.064108801074326e-10, "    0.00"},
+    {"JustBelowHalfACent", -0.0049999999, "    0.00"},
+    {"HalfACentShowsACent", -0.005, "   -0.01"},  // stored as -0.005000000000000000104...
     {"Negative", -22.6706, "  -22.67"},
     {"EightCharacters", 99999.994, "99999.99"},
     {"RoundsIntoNinthCharacter", 99999.996, "100000.00"},
@@ -111,18 +117,23 @@ const MoneyCase kMoneyCases[] = {
 INSTANTIATE_TEST_SUITE_P(CellText, CellTextMoney, ::testing::ValuesIn(kMoneyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same rule on many values: the text is printf's "%8.2f" in the C locale, cut to 39.
+// The same rule on many values: the text is printf's "%.2f" in the C locale with "-0.00" written
+// without its sign; the cell pads it to 8 characters and cuts it to 39.
 TEST(CellTextMoneyAgainstPrintf, AgreesOnValuesOfEveryMagnitude)
 {
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     std::mt19937_64 random(20240315);
     const auto check = [](double value) {
         char buffer[512];
-        std::snprintf(buffer, sizeof buffer, "%8.2f", value);
-        std::string expected(buffer);
-        if (expected.size() > 39)
-            expected.resize(39);
-        EXPECT_EQ(MoneyText(value), expected) << std::hexfloat << value;
+        std::snprintf(buffer, sizeof buffer, "%.2f", value);
+        std::string unpadded(buffer);
+        if (unpadded == "-0.00")
+            unpadded = "0.00";
+        EXPECT_EQ(TwoDecimalsText(value), unpadded) << std::hexfloat << value;
+        std::string cell = unpadded.size() < 8 ? std::string(8 - unpadded.size(), ' ') + unpadded : unpadded;
+        if (cell.size() > 39)
+            cell.resize(39);
+        EXPECT_EQ(MoneyText(value), cell) << std::hexfloat << value;
     };
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t bits = random();
@@ -133,6 +144,8 @@ TEST(CellTextMoneyAgainstPrintf, AgreesOnValuesOfEveryMagnitude)
         const double mantissa = static_cast<double>(bits >> 11) / 9007199254740992.0;
         const int exponent = static_cast<int>((bits >> 3) % 100) - 40;
         check(((bits & 1u) ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+        // Tiny values on both sides of zero, most of them rounding to it.
+        check(((bits & 2u) ? -1 : 1) * mantissa / 100);
     }
 }
 
@@ -158,8 +171,10 @@ TEST_P(CellTextRemark, NamesAmountAndHandling)
 const RemarkCase kRemarkCases[] = {
     {"ShortenTerm", 500.0, 0, "提前还款500.00元 缩短还款期"},
     {"LowerPayment", 500.0, 1, "提前还款500.00元 减少月还款额"},
-    {"HandlingNotChosen", 500.0, -1, "提前还款500.00元 减少月还款额"},
-    {"UnknownHandling", 500.0, 7, "提前还款500.00元 减少月还款额"},
+    // A prepayment without a handling (refused when submitted, but in a table all the same) is
+    // named by its amount alone: no handling name, no blank after 元.
+    {"HandlingNotChosen", 500.0, -1, "提前还款500.00元"},
+    {"UnknownHandling", 500.0, 7, "提前还款500.00元"},
     {"AmountIsNotPadded", 5.5, 0, "提前还款5.50元 缩短还款期"},
     {"TinyAmountRoundsToZero", 0.004, 0, "提前还款0.00元 缩短还款期"},
     {"SmallestPositive", std::numeric_limits<double>::denorm_min(), 1, "提前还款0.00元 减少月还款额"},
@@ -186,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(CellText, CellTextRemark, ::testing::ValuesIn(kRemarkCa
 
 TEST(CellTextHandling, HandlingCodesHaveTheListTexts)
 {
-    EXPECT_EQ(PrepayModeText(0), "减少还款期，保持月还款额基本不变");  // full-width comma
+    // One name per handling, as the form, the remark and the summary name it.
+    EXPECT_EQ(PrepayModeText(0), "缩短还款期");
     EXPECT_EQ(PrepayModeText(1), "减少月还款额");
     EXPECT_EQ(PrepayModeText(-1), "");
     EXPECT_EQ(PrepayModeText(2), "");

@@ -50,4 +50,36 @@ TEST(LoanChecks, BookingsAreRefusedBelowZeroOnly)
     EXPECT_EQ(CheckRate(-1e-9), ELoanRefusal::RateNegative);
 }
 
+// A first payment in 9999 dated its later payments in year 10029; 1900-01-01..2199-12-31 keeps
+// every payment of 360 within four-digit years.
+TEST(LoanChecks, FirstPayDateLiesFrom1900To2199)
+{
+    const struct {
+        const char* name;
+        CLocalDate date;
+        bool refused;
+    } cases[] = {
+        {"earliest", {1900, 1, 1}, false},
+        {"latest", {2199, 12, 31}, false},
+        {"a plan of today", {2025, 1, 15}, false},
+        {"a leap day", {2024, 2, 29}, false},
+        {"the day before the earliest", {1899, 12, 31}, true},
+        {"the day after the latest", {2200, 1, 1}, true},
+        {"year 9999", {9999, 3, 15}, true},
+        {"year 1", {1, 1, 1}, true},
+        {"no leap day in a common year", {2023, 2, 29}, true},
+        {"month 13", {2025, 13, 1}, true},
+        {"day 0", {2025, 1, 0}, true},
+        {"a time that could not be broken down", {0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* refusal = CheckFirstPayDate(c.date);
+        if (c.refused)
+            EXPECT_STREQ(refusal, "首个还款日须在1900-01-01到2199-12-31之间");
+        else
+            EXPECT_EQ(refusal, nullptr);
+    }
+}
+
 }  // namespace

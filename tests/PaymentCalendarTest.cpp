@@ -480,4 +480,91 @@ TEST(PaymentCalendarLocalTime, TimeZoneIsRestoredAfterEachCase)
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Date texts: the one writer and the one reader of YYYY-MM-DD and MM-DD
+
+TEST(PaymentCalendarDateText, WritesFourDigitYearsAndTwoDigitMonthsAndDays)
+{
+    EXPECT_EQ(DateText(Ymd(2025, 1, 15)), "2025-01-15");
+    EXPECT_EQ(DateText(Ymd(1, 2, 3)), "0001-02-03");
+    EXPECT_EQ(DateText(Ymd(9999, 12, 31)), "9999-12-31");
+    EXPECT_EQ(DateText(Ymd(10029, 4, 15)), "10029-04-15");  // all the digits of a longer year
+    EXPECT_EQ(DateText(Ymd(0, 0, 0)), "0000-00-00");        // a time that could not be broken down
+    EXPECT_EQ(DateText(Ymd(-1, 1, 1)), "-001-01-01");       // printf's "%04d"
+    // The same text as the date of the first payment.
+    EXPECT_EQ(DateText(Ymd(2024, 1, 31)), ComputeLastPayDate(Ymd(2024, 1, 31), 1));
+    EXPECT_EQ(MonthDayText(1, 1), "01-01");
+    EXPECT_EQ(MonthDayText(12, 31), "12-31");
+}
+
+TEST(PaymentCalendarDateText, ReadsDaysOfTheCalendarWrittenYYYYMMDD)
+{
+    const struct {
+        const char* text;
+        EDateText result;
+    } cases[] = {
+        {"2024-02-29", EDateText::Ok},        {"0001-01-01", EDateText::Ok},        {"9999-12-31", EDateText::Ok},
+        {"2023-02-29", EDateText::NoSuchDay}, {"1900-02-29", EDateText::NoSuchDay}, {"2024-04-31", EDateText::NoSuchDay},
+        {"2024-13-01", EDateText::NoSuchDay}, {"2024-00-10", EDateText::NoSuchDay}, {"0000-01-01", EDateText::NoSuchDay},
+        {"2024-2-3", EDateText::NotADate},    {"20240203", EDateText::NotADate},    {"2024/02/03", EDateText::NotADate},
+        {"2024-02-03 ", EDateText::NotADate}, {"+024-02-03", EDateText::NotADate},  {"", EDateText::NotADate},
+        {"２０２４-02-03", EDateText::NotADate},
+    };
+    for (const auto& c : cases) {
+        CLocalDate date = Ymd(7, 7, 7);
+        EXPECT_EQ(ParseDateText(c.text, date), c.result) << c.text;
+        if (c.result == EDateText::Ok)
+            EXPECT_EQ(DateText(date), c.text);
+        else
+            EXPECT_EQ(date, Ymd(7, 7, 7)) << "untouched: " << c.text;
+    }
+    // Every day of a leap year reads back as written.
+    for (CLocalDate day = Ymd(2024, 1, 1); day.month <= 12;) {
+        CLocalDate read;
+        ASSERT_EQ(ParseDateText(DateText(day), read), EDateText::Ok) << DateText(day);
+        EXPECT_EQ(read, day);
+        if (++day.day > DaysInMonth(day.year, day.month)) {
+            day.day = 1;
+            ++day.month;
+        }
+    }
+}
+
+TEST(PaymentCalendarDateText, ReadsMonthsAndDaysOfSomeYear)
+{
+    const struct {
+        const char* text;
+        EDateText result;
+        int month;
+        int day;
+    } cases[] = {
+        {"01-01", EDateText::Ok, 1, 1},        {"02-29", EDateText::Ok, 2, 29},
+        {"12-31", EDateText::Ok, 12, 31},      {"02-30", EDateText::NoSuchDay, 0, 0},
+        {"04-31", EDateText::NoSuchDay, 0, 0}, {"13-01", EDateText::NoSuchDay, 0, 0},
+        {"00-10", EDateText::NoSuchDay, 0, 0}, {"01-00", EDateText::NoSuchDay, 0, 0},
+        {"1-1", EDateText::NotADate, 0, 0},    {"01/01", EDateText::NotADate, 0, 0},
+        {"01-01 ", EDateText::NotADate, 0, 0}, {"", EDateText::NotADate, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int month = 0;
+        int day = 0;
+        EXPECT_EQ(ParseMonthDayText(c.text, month, day), c.result) << c.text;
+        EXPECT_EQ(month, c.month) << c.text;
+        EXPECT_EQ(day, c.day) << c.text;
+    }
+}
+
+TEST(PaymentCalendarDateText, CalendarDatesHaveFourDigitYears)
+{
+    EXPECT_TRUE(IsCalendarDate(Ymd(1, 1, 1)));
+    EXPECT_TRUE(IsCalendarDate(Ymd(9999, 12, 31)));
+    EXPECT_TRUE(IsCalendarDate(Ymd(2000, 2, 29)));
+    EXPECT_FALSE(IsCalendarDate(Ymd(0, 12, 31)));
+    EXPECT_FALSE(IsCalendarDate(Ymd(10000, 1, 1)));
+    EXPECT_FALSE(IsCalendarDate(Ymd(2100, 2, 29)));
+    EXPECT_FALSE(IsCalendarDate(Ymd(2024, 0, 1)));
+    EXPECT_FALSE(IsCalendarDate(Ymd(2024, 6, 31)));
+    EXPECT_FALSE(IsCalendarDate(Ymd(0, 0, 0)));
+}
+
 }  // namespace

@@ -110,7 +110,7 @@ int EqualPrincipal(CPlanTable& t, double loan, int termMonths)
             if (A1 > 0) {
                 t.m_prepay[k] = A1;
                 if (t.m_prepayModeAt[k] == 0 && (t.m_reduceMonthsAt[k] == 0 || t.m_autoAdjustAt[k] != 0 ||
-                                                     Bounded(N - t.m_reduceMonthsAt[k]) <= k + 1))
+                                                     N - t.m_reduceMonthsAt[k] <= k + 1))
                     t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 1));
                 t.m_paidPrincipal[k] = (t.m_prepay[k] + t.m_principal[k]) + t.m_paidPrincipal[k];
                 t.m_paidInterest[k] = t.m_paidInterest[k] + t.m_interest[k];
@@ -124,7 +124,8 @@ int EqualPrincipal(CPlanTable& t, double loan, int termMonths)
         if (t.m_prepayModeAt[k] == 0) {
             if (t.m_reduceMonthsAt[k] != 0 && t.m_autoAdjustAt[k] == 0) {
                 // Given months: never before this month, never while something is owed after it.
-                const std::int64_t asked = Bounded(N - t.m_reduceMonthsAt[k]);
+                // The floor compares the term they ask for, before the table bounds it.
+                const std::int64_t asked = N - t.m_reduceMonthsAt[k];
                 if (!(k + 1 < N) || !(A1 - t.m_prepay[k] > 0)) {
                     if (asked <= k + 1)
                         t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 1));
@@ -133,7 +134,7 @@ int EqualPrincipal(CPlanTable& t, double loan, int termMonths)
                     t.m_reduceMonthsAt[k] = static_cast<std::int32_t>(N - (k + 2));
                     N = k + 2;
                 } else {
-                    N = asked;
+                    N = Bounded(asked);
                 }
             } else {
                 const double p = t.m_prepay[k];
@@ -181,7 +182,7 @@ int EqualInstallment(CPlanTable& t, double loan, int termMonths)
             if (B0 > 0) {
                 t.m_prepay[i] = B0;
                 if (t.m_prepayModeAt[i] == 0 && (t.m_reduceMonthsAt[i] == 0 || t.m_autoAdjustAt[i] != 0 ||
-                                                     Bounded(T - t.m_reduceMonthsAt[i]) <= i + 1))
+                                                     T - t.m_reduceMonthsAt[i] <= i + 1))
                     t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 1));
                 t.m_paidPrincipal[i] = (t.m_prepay[i] + t.m_principal[i]) + t.m_paidPrincipal[i];
                 t.m_paidInterest[i] = t.m_paidInterest[i] + t.m_interest[i];
@@ -194,7 +195,7 @@ int EqualInstallment(CPlanTable& t, double loan, int termMonths)
         }
         if (t.m_prepayModeAt[i] == 0) {
             if (t.m_reduceMonthsAt[i] != 0 && t.m_autoAdjustAt[i] == 0) {
-                const std::int64_t asked = Bounded(T - t.m_reduceMonthsAt[i]);
+                const std::int64_t asked = T - t.m_reduceMonthsAt[i];
                 if (!(i + 1 < T) || !(B0 - t.m_prepay[i] > 0)) {
                     if (asked <= i + 1)
                         t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 1));
@@ -203,7 +204,7 @@ int EqualInstallment(CPlanTable& t, double loan, int termMonths)
                     t.m_reduceMonthsAt[i] = static_cast<std::int32_t>(T - (i + 2));
                     T = i + 2;
                 } else {
-                    T = asked;
+                    T = Bounded(asked);
                 }
             } else {
                 double S = 0;
@@ -1227,6 +1228,40 @@ TEST_P(PlanTableBothMethods, NegativeGivenMonthsLengthenTheTermUpTo360)
         }
         Calculate(GetParam(), bookings, 5.0, 300000.0, 300);
     }
+}
+
+// A shortening booking with months given by hand at the last payment of a 360-month plan (slot 359):
+// whether its prepayment is cut to what the arithmetic left or to nothing, the plan ends there and
+// months that lengthen the term stay as given; only months that would end the plan at or before
+// this payment record the months actually taken off (none). Equal principal's last part is all
+// that is owed; among the equal-installment loans below, the last principal leaves a residue above
+// 0 for some and none for others, so both cuts are run.
+TEST_P(PlanTableBothMethods, GivenMonthsAtTheLastOf360PaymentsStayAsGiven)
+{
+    struct Case {
+        std::int32_t months;
+        std::int32_t recorded;
+    };
+    bool residueAbove0 = false;
+    bool noResidue = false;
+    for (const double rate : {0.0, 4.1, 4.9, 3.3}) {
+        for (const double loan : {743472.0, 1000000.0, 800000.0, 123456.78}) {
+            for (const Case c : {Case{-1, -1}, Case{-400, -400}, Case{INT_MIN, INT_MIN}, Case{1, 0}, Case{360, 0}}) {
+                CPlanTable bookings;
+                Book(bookings, 359, 20637.05155, PREPAY_SHORTEN_TERM, c.months, 0);
+                const Outcome o = Calculate(GetParam(), bookings, rate, loan, 360);
+                SCOPED_TRACE(testing::Message() << "rate " << rate << " loan " << loan << " months " << c.months);
+                EXPECT_EQ(o.term, 360);
+                EXPECT_EQ(o.table.m_reduceMonthsAt[359], c.recorded);
+                EXPECT_GE(o.table.m_prepay[359], 0.0);
+                EXPECT_LT(o.table.m_prepay[359], 1e-6) << "cut to what the last principal left";
+                const double left = o.table.m_remaining[358] - o.table.m_principal[359];
+                (left > 0 ? residueAbove0 : noResidue) = true;
+            }
+        }
+    }
+    EXPECT_EQ(residueAbove0, GetParam() == Method::EqualInstallment);
+    EXPECT_TRUE(noResidue);
 }
 
 TEST_P(PlanTableBothMethods, BookingAtSlot360IsReachedByNoCalculation)

@@ -123,7 +123,7 @@ QString Row(int slot)
     return QString::number(slot + 1).rightJustified(6);
 }
 
-const QString kShortenText = QStringLiteral("减少还款期，保持月还款额基本不变");
+const QString kShortenText = QStringLiteral("缩短还款期");
 const QString kLowerText = QStringLiteral("减少月还款额");
 
 // The payment slot of each date and the text of the message that reports it; only slots 1 to 360

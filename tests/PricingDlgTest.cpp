@@ -253,6 +253,9 @@ TEST_F(Pricing, RefusalsBookNothing)
          [](CPricingDlg&) {}, "该日期之前没有公积金利率"},
         {"a spread with decimals", QDate(2025, 7, 15), "按LPR定价", spread("-30.5"), "加点请输入整数（基点），如 -30"},
         {"a spread that is no number", QDate(2025, 7, 15), "按LPR定价", spread("三十"), "加点请输入整数（基点），如 -30"},
+        // A rule that a saved 方案 could not be opened with.
+        {"a spread above 10000 BP", QDate(2025, 7, 15), "按LPR定价", spread("20000"), "加点必须在-10000到10000基点之间"},
+        {"a spread below -10000 BP", QDate(2025, 7, 15), "按LPR定价", spread("-10001"), "加点必须在-10000到10000基点之间"},
         {"a repricing day that does not exist", QDate(2025, 7, 15), "按LPR定价",
          [](CPricingDlg& dialog) {
              ChooseByKeys(Child<QComboBox>(dialog, "repricingMonth"), 1);
@@ -286,6 +289,39 @@ TEST_F(Pricing, RefusalsBookNothing)
         EXPECT_FALSE(Dlg().Document().BookingsChanged());
         EXPECT_EQ(Dlg().Pricing().kind, EPricingKind::None);
     }
+}
+
+// A change of 加点 beyond ±10000 BP is refused when it is added, with the check's message and the
+// focus on its spread; one at the limit is added.
+TEST_F(Pricing, ChangeOfSpreadBeyondTheLimitIsNotAdded)
+{
+    MakeLoan(QDate(2021, 7, 15));
+    int listedAfterRefusal = -1;
+    int listedAtTheLimit = -1;
+    bool focused = false;
+    QString status;
+    WhenShown<CPricingDlg>([&](CPricingDlg& dialog) {
+        ui::Type(Child<QLineEdit>(dialog, "spreadEdit"), QStringLiteral("-30"));
+        auto* changeSpread = Child<QLineEdit>(dialog, "changeSpread");
+        ui::Pick(Child<CDateTimeCtrl>(dialog, "changeDate"), QDate(2023, 9, 25));
+        ui::Type(changeSpread, QStringLiteral("20000"));
+        ui::Click(Child<QPushButton>(dialog, "addSpreadChange"));
+        listedAfterRefusal = Child<CListCtrl>(dialog, "spreadChangeList")->GetItemCount();
+        focused = dialog.focusWidget() == changeSpread && changeSpread->selectedText() == QStringLiteral("20000");
+        ui::Type(changeSpread, QStringLiteral("10000"));
+        ui::Click(Child<QPushButton>(dialog, "addSpreadChange"));
+        listedAtTheLimit = Child<CListCtrl>(dialog, "spreadChangeList")->GetItemCount();
+        status = Child<QLabel>(dialog, "previewStatus")->text();
+        ui::Click(Child<QPushButton>(dialog, "cancelButton"));
+    });
+    RateAction(QStringLiteral("按LPR定价"))->trigger();
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("加点必须在-10000到10000基点之间"));
+    EXPECT_EQ(listedAfterRefusal, 0);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(listedAtTheLimit, 1);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("确定后记入"))) << status.toStdString();
+    EXPECT_EQ(Dlg().Pricing().kind, EPricingKind::None) << "cancelled";
 }
 
 // A value added in the tables dialog is listed as added, kept in the settings and used by the

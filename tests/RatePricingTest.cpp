@@ -26,13 +26,6 @@ CLocalDate Ymd(int year, int month, int day)
     return date;
 }
 
-std::string DateText(const CLocalDate& date)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tables
 
@@ -419,14 +412,29 @@ const std::vector<CRefusalCase> kRefusals = {
      Lpr(0, 1, 1, 12, false, {{Ymd(2019, 6, 1), -10}}), "该日期之前没有LPR", "2019-06-01"},
     {"base rate of a 公积金 loan before the first 公积金 rate", Ymd(2015, 8, 20), 120, Fund(),
      "该日期之前没有公积金利率", "2015-07-20"},
-    {"a cycle of 4 months", Ymd(2024, 3, 15), 360, Lpr(0, 1, 1, 4), "定价规则无效"},
-    {"a cycle of 0 months", Ymd(2024, 3, 15), 360, Lpr(0, 1, 1, 0), "定价规则无效"},
-    {"repricing on 02-30", Ymd(2024, 3, 15), 360, Lpr(0, 2, 30), "定价规则无效"},
-    {"repricing in month 13", Ymd(2024, 3, 15), 360, Lpr(0, 13, 1), "定价规则无效"},
+    // A rule that CheckPricingRule refuses, with its message and no day.
+    {"a cycle of 4 months", Ymd(2024, 3, 15), 360, Lpr(0, 1, 1, 4), "重定价周期必须是12、6或3个月"},
+    {"a cycle of 0 months", Ymd(2024, 3, 15), 360, Lpr(0, 1, 1, 0), "重定价周期必须是12、6或3个月"},
+    {"repricing on 02-30", Ymd(2024, 3, 15), 360, Lpr(0, 2, 30), "重定价日不存在：2月没有30日"},
+    {"repricing in month 13", Ymd(2024, 3, 15), 360, Lpr(0, 13, 1), "重定价日不存在：没有13月"},
+    {"a spread of 20000 BP", Ymd(2024, 3, 15), 360, Lpr(20000), "加点必须在-10000到10000基点之间"},
+    {"a change of 加点 dated 2024-13-01", Ymd(2024, 3, 15), 360,
+     Lpr(0, 1, 1, 12, true, {{Ymd(2024, 13, 1), 0}}), "加点调整日期不是日历上存在的日期（2024-13-01）"},
+    {"a change of 加点 to -10001 BP", Ymd(2024, 3, 15), 360,
+     Lpr(0, 1, 1, 12, true, {{Ymd(2024, 5, 20), -10001}}), "加点调整（2024-05-20）的加点必须在-10000到10000基点之间"},
+    {"changes of 加点 out of date order", Ymd(2021, 3, 15), 360,
+     Lpr(0, 1, 1, 12, true, {{Ymd(2024, 1, 1), -30}, {Ymd(2023, 1, 1), -20}}),
+     "加点调整（2023-01-01）早于前一项（2024-01-01）：加点调整须按日期先后排列"},
+    {"a 公积金 rule whose saved fields are refused", Ymd(2024, 3, 15), 360,
+     [] {
+         CPricingRule rule = Fund();
+         rule.repricingCycleMonths = 5;
+         return rule;
+     }(),
+     "重定价周期必须是12、6或3个月"},
+    // A first payment date that is no date prices nothing.
     {"first payment date that is no date", Ymd(0, 0, 0), 360, Lpr(0), "定价规则无效"},
     {"first payment on 2023-02-29", Ymd(2023, 2, 29), 360, Fund(), "定价规则无效"},
-    {"a change of 加点 dated 2024-13-01", Ymd(2024, 3, 15), 360,
-     Lpr(0, 1, 1, 12, true, {{Ymd(2024, 13, 1), 0}}), "定价规则无效"},
 };
 
 class RatePricingRefusals : public testing::TestWithParam<CRefusalCase> {};
@@ -457,6 +465,60 @@ TEST_P(RatePricingRefusals, RefusesAndBooksNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, RatePricingRefusals, testing::ValuesIn(kRefusals));
+
+// The one check of a rule that the pricing dialog, the planner and the 方案 reader share: what it
+// lets through, and for each fault its kind, the change of 加点 it concerns and its message.
+TEST(RatePricingRuleCheck, AcceptsEveryRuleThatCanBeSavedAndReadBack)
+{
+    const CPricingRule accepted[] = {
+        CPricingRule(),  // kind None with its defaults
+        Lpr(-30),
+        Lpr(MAX_SPREAD_BP),
+        Lpr(-MAX_SPREAD_BP, 2, 29, 3),  // 02-29: cut to 02-28 in common years
+        Lpr(0, 12, 31, 6, false, {{Ymd(2023, 9, 25), -60}, {Ymd(2023, 9, 25), -50}, {Ymd(2024, 1, 1), 10000}}),
+        Fund(),
+    };
+    for (const CPricingRule& rule : accepted) {
+        const CPricingRuleCheck check = CheckPricingRule(rule);
+        EXPECT_EQ(check.fault, EPricingRuleFault::None) << check.message;
+        EXPECT_EQ(check.message, "");
+    }
+}
+
+TEST(RatePricingRuleCheck, NamesTheFirstFaultAndTheChangeItConcerns)
+{
+    const struct {
+        const char* name;
+        CPricingRule rule;
+        EPricingRuleFault fault;
+        std::size_t change;
+        const char* message;
+    } cases[] = {
+        {"spread above", Lpr(10001), EPricingRuleFault::Spread, 0, "加点必须在-10000到10000基点之间"},
+        {"spread below", Lpr(-10001), EPricingRuleFault::Spread, 0, "加点必须在-10000到10000基点之间"},
+        {"spread first of several faults", Lpr(INT_MAX, 2, 30, 4), EPricingRuleFault::Spread, 0,
+         "加点必须在-10000到10000基点之间"},
+        {"04-31", Lpr(0, 4, 31), EPricingRuleFault::RepricingDay, 0, "重定价日不存在：4月没有31日"},
+        {"day 0", Lpr(0, 1, 0), EPricingRuleFault::RepricingDay, 0, "重定价日不存在：1月没有0日"},
+        {"month 0", Lpr(0, 0, 1), EPricingRuleFault::RepricingDay, 0, "重定价日不存在：没有0月"},
+        {"cycle of 1", Lpr(0, 1, 1, 1), EPricingRuleFault::RepricingCycle, 0, "重定价周期必须是12、6或3个月"},
+        {"second change on no day", Lpr(0, 1, 1, 12, true, {{Ymd(2024, 1, 1), 0}, {Ymd(2023, 2, 29), 0}}),
+         EPricingRuleFault::SpreadChangeDate, 1, "加点调整日期不是日历上存在的日期（2023-02-29）"},
+        {"change in year 10000", Lpr(0, 1, 1, 12, true, {{Ymd(10000, 1, 1), 0}}), EPricingRuleFault::SpreadChangeDate,
+         0, "加点调整日期不是日历上存在的日期（10000-01-01）"},
+        {"third change's spread", Lpr(0, 1, 1, 12, true, {{Ymd(2023, 1, 1), 0}, {Ymd(2023, 2, 1), 0}, {Ymd(2023, 3, 1), 20000}}),
+         EPricingRuleFault::SpreadChangeSpread, 2, "加点调整（2023-03-01）的加点必须在-10000到10000基点之间"},
+        {"out of order", Lpr(0, 1, 1, 12, true, {{Ymd(2023, 1, 1), 0}, {Ymd(2024, 1, 2), 0}, {Ymd(2024, 1, 1), 0}}),
+         EPricingRuleFault::SpreadChangeOrder, 2, "加点调整（2024-01-01）早于前一项（2024-01-02）：加点调整须按日期先后排列"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPricingRuleCheck check = CheckPricingRule(c.rule);
+        EXPECT_EQ(check.fault, c.fault);
+        EXPECT_EQ(check.spreadChange, c.change);
+        EXPECT_EQ(check.message, c.message);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Booking and computing

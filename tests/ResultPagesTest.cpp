@@ -157,7 +157,7 @@ TEST_P(ScheduleRemark, FollowsTheBookedAmountAndHandling)
 const RemarkCase kRemarks[] = {
     {"ShortenTerm", 500, 0, "提前还款500.00元 缩短还款期"},
     {"LowerPayment", 500, 1, "提前还款500.00元 减少月还款额"},
-    {"NoHandlingChosen", 500, -1, "提前还款500.00元 减少月还款额"},
+    {"NoHandlingChosen", 500, -1, "提前还款500.00元"},
     {"RoundedAmount", 1234.567, 0, "提前还款1234.57元 缩短还款期"},
     {"Cent", 0.01, 1, "提前还款0.01元 减少月还款额"},
     {"Zero", 0, 0, ""},
@@ -289,7 +289,7 @@ TEST_F(Pages, PrepaymentRowsForBookedSlotsBelowTheTerm)
 
     m_prepay.FillList(plan, 20);
     EXPECT_EQ(ui::Rows(m_prepay.m_list),
-              (std::vector<QStringList>{{"     4", "  500.00", "减少还款期，保持月还款额基本不变", "4"},
+              (std::vector<QStringList>{{"     4", "  500.00", "缩短还款期", "4"},
                                         {"     8", "  -12.50", "减少月还款额", "0"},
                                         {"    10", "    5.00", "", "2"}}));
 

@@ -60,9 +60,11 @@ std::vector<PlanRow> EqualPrincipalPlan(double loan, int term, const std::vector
     return rows;
 }
 
+/// "%8.2f", where a value that rounds to zero has no sign: never "-0.00".
 QString Money(double value)
 {
-    return QString::asprintf("%8.2f", value);
+    const QString text = QString::asprintf("%8.2f", value);
+    return text == QStringLiteral("   -0.00") ? QStringLiteral("    0.00") : text;
 }
 
 /// The cell texts of a plan as the schedule list shows them.
@@ -144,7 +146,7 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     EXPECT_EQ(boxes[0].text, "已登记提前还款：2010-09-20，随第6期还款，20,000.00 元，缩短还款期（自动调整还款期）");
     EXPECT_EQ(boxes[0].caption, QCoreApplication::applicationName());
     const std::vector<QStringList> prepaymentRows{
-        {"     6", "20000.00", "减少还款期，保持月还款额基本不变", "0"}};
+        {"     6", "20000.00", "缩短还款期", "0"}};
     EXPECT_EQ(ui::Rows(prepayments), prepaymentRows);
 
     // A change to 4.8 % from 2011-05-20.

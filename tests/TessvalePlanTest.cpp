@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -175,14 +176,51 @@ TEST(TessvalePlanValues, AcceptsCalendarDatesOnly)
     };
     for (const auto& c : cases) {
         if (c.valid)
-            EXPECT_NO_THROW(ParsePlanDate(c.text, "--first")) << c.text;
+            EXPECT_NO_THROW(ParsePlanDate(c.text, "--prepay date")) << c.text;
         else
-            EXPECT_THROW(ParsePlanDate(c.text, "--first"), CUsageError) << c.text;
+            EXPECT_THROW(ParsePlanDate(c.text, "--prepay date"), CUsageError) << c.text;
     }
     const CLocalDate date = ParsePlanDate("2010-05-20", "--first");
     EXPECT_EQ(date.year, 2010);
     EXPECT_EQ(date.month, 5);
     EXPECT_EQ(date.day, 20);
+}
+
+// A first payment in 9999 dated its later payments in year 10029: --first lies from 1900-01-01 to
+// 2199-12-31, read the same whichever of the two functions reads it.
+TEST(TessvalePlanValues, FirstPaymentDateLiesFrom1900To2199)
+{
+    const struct {
+        const char* text;
+        const char* refusal;  ///< nullptr where the date is taken
+    } cases[] = {
+        {"1900-01-01", nullptr},
+        {"2199-12-31", nullptr},
+        {"2025-01-15", nullptr},
+        {"1899-12-31", "--first '1899-12-31': 首个还款日须在1900-01-01到2199-12-31之间"},
+        {"2200-01-01", "--first '2200-01-01': 首个还款日须在1900-01-01到2199-12-31之间"},
+        {"9999-03-15", "--first '9999-03-15': 首个还款日须在1900-01-01到2199-12-31之间"},
+        {"2023-02-29", "--first: '2023-02-29' is no date of the calendar"},
+        {"2023-2-28", "--first: '2023-2-28' is not a date written YYYY-MM-DD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const auto& parse : {std::function<CLocalDate()>([&] { return ParsePlanFirstPayDate(c.text); }),
+                                  std::function<CLocalDate()>([&] { return ParsePlanDate(c.text, "--first"); })}) {
+            if (c.refusal == nullptr) {
+                EXPECT_NO_THROW(parse());
+                continue;
+            }
+            try {
+                parse();
+                ADD_FAILURE() << "taken";
+            } catch (const CUsageError& error) {
+                EXPECT_STREQ(error.what(), c.refusal);
+            }
+        }
+    }
+    const CLocalDate date = ParsePlanFirstPayDate("2199-12-31");
+    EXPECT_EQ(date, (CLocalDate{2199, 12, 31}));
 }
 
 TEST(TessvalePlanValues, ReadsPrepaymentFields)
@@ -222,51 +260,6 @@ TEST(TessvalePlanValues, DisplayWidthCountsWideCharactersTwice)
     EXPECT_EQ(DisplayWidth("已还本金(含本月)"), 16);
     EXPECT_EQ(DisplayWidth("提前还款30.00元 缩短还款期"), 8 + 5 + 2 + 1 + 10);
     EXPECT_EQ(DisplayWidth("年利率（%）"), 6 + 2 + 1 + 2);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Exact JSON numbers
-
-TEST(TessvalePlanJsonNumber, ReadsBackToTheSameBits)
-{
-    std::vector<double> values = {
-        0.0,     -0.0,    5e-324, -5e-324,    DBL_MIN, DBL_MAX,          -DBL_MAX,
-        0.1,     1e22,    1e21,   1e16,       10.0,    123456789012345680.0, 8.606642970708327,
-        1e-300,  -1.5e-300, 2.2250738585072009e-308, 9007199254740993.0, 4.9, 0.3,
-    };
-    std::mt19937_64 random(20240315);
-    while (values.size() < 200000) {
-        const double value = std::bit_cast<double>(random());
-        if (std::isfinite(value))
-            values.push_back(value);
-    }
-    for (const double value : values) {
-        const std::string text = JsonNumberText(value);
-        const Json parsed = Json::parse(text);
-        ASSERT_TRUE(parsed.is_number_float()) << text;
-        ASSERT_EQ(Bits(parsed.get<double>()), Bits(value)) << text;
-    }
-}
-
-TEST(TessvalePlanJsonNumber, WritesTheShortestDigits)
-{
-    // Values where a Grisu-style printer falls back to 17 digits although 16 read back exactly.
-    EXPECT_EQ(JsonNumberText(3742376.594536138), "3742376.594536138");
-    EXPECT_EQ(JsonNumberText(-2.669505578011939e-208), "-2.669505578011939e-208");
-    EXPECT_EQ(JsonNumberText(0.1), "0.1");
-    EXPECT_EQ(JsonNumberText(8.606642970708327), "8.606642970708327");
-    // Whole numbers stay doubles; -0.0 keeps its sign.
-    EXPECT_EQ(JsonNumberText(100.0), "100.0");
-    EXPECT_EQ(JsonNumberText(-0.0), "-0.0");
-    EXPECT_EQ(JsonNumberText(1e22), "1e+22");
-}
-
-TEST(TessvalePlanJsonNumber, NonFiniteIsNull)
-{
-    EXPECT_EQ(JsonNumberText(std::numeric_limits<double>::quiet_NaN()), "null");
-    EXPECT_EQ(JsonNumberText(-std::numeric_limits<double>::quiet_NaN()), "null");
-    EXPECT_EQ(JsonNumberText(std::numeric_limits<double>::infinity()), "null");
-    EXPECT_EQ(JsonNumberText(-std::numeric_limits<double>::infinity()), "null");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,8 +364,8 @@ TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
         EXPECT_EQ(fields[1], std::to_string(row));
         EXPECT_EQ(fields[4], row <= 4 ? "8.61" : "6.05") << lines[row];
     }
-    // The last balance is a residue just below zero, which two decimals show as -0.00.
-    EXPECT_EQ(lines[12], "2011-04-20,12,6.02,0.03,6.05,100.00,2.83,102.83,-0.00,");
+    // The last balance is a residue just below zero, which two decimals show as 0.00, never -0.00.
+    EXPECT_EQ(lines[12], "2011-04-20,12,6.02,0.03,6.05,100.00,2.83,102.83,0.00,");
 }
 
 TEST(TessvalePlanJson, EqualInstallmentWithRateChange)
@@ -402,7 +395,8 @@ TEST(TessvalePlanJson, EqualInstallmentWithRateChange)
 TEST(TessvalePlanJson, PrepaymentRowsShowWorkedOutMonths)
 {
     // Equal principal 120 over 12: 30 at slot 2 worked out to 2 months; 5 at slot 4 lowering
-    // the payment; an amount with handling none at slot 5 is repaid but not listed.
+    // the payment; an amount with handling none at slot 5 is repaid but not listed, its remark
+    // naming no handling.
     const CProcessResult run = RunPlanProcess(PlanArgs(
         "120", "12", "6", "principal", "2010-05-20",
         {"--prepay", "2010-06-20:30:shorten:auto", "--prepay", "2010-08-20:5:reduce:9", "--prepay",
@@ -413,7 +407,7 @@ TEST(TessvalePlanJson, PrepaymentRowsShowWorkedOutMonths)
         {"month": 3, "amount": 30.0, "mode": "shorten", "reduce_months": 2},
         {"month": 5, "amount": 5.0, "mode": "reduce", "reduce_months": 0}])");
     EXPECT_EQ(plan["prepayments"], expected);
-    EXPECT_EQ(plan["schedule"][5]["remark"], "提前还款1.00元 减少月还款额");
+    EXPECT_EQ(plan["schedule"][5]["remark"], "提前还款1.00元");
 }
 
 TEST(TessvalePlanJson, BookingsApplyInCommandLineOrder)
@@ -875,6 +869,15 @@ TEST(TessvalePlanProcess, NamesTheFaultyValue)
     const CProcessResult run = RunPlanProcess(PlanArgs("100", "12", "6", "principal", "2024-02-30"));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "tessvale-plan: --first: '2024-02-30' is no date of the calendar\n");
+    // A first payment in 9999 dated the later rows in year 10029.
+    const CProcessResult late = RunPlanProcess(PlanArgs("100000", "360", "4", "installment", "9999-03-15"));
+    EXPECT_EQ(late.status, 2);
+    EXPECT_EQ(late.out, "");
+    EXPECT_EQ(late.err, "tessvale-plan: --first '9999-03-15': 首个还款日须在1900-01-01到2199-12-31之间\n");
+    // The latest first payment's last row is still dated in four digits.
+    const CProcessResult latest = RunPlanProcess(PlanArgs("100000", "360", "4", "installment", "2199-12-31"));
+    ASSERT_EQ(latest.status, 0) << latest.err;
+    EXPECT_NE(latest.out.find("\n2229-11-30 "), std::string::npos);
 }
 
 TEST(TessvalePlanProcess, RefusesValuesThatMakeNoLoanInTheFormsOrder)
@@ -1485,6 +1488,14 @@ TEST(TessvalePlanPricing, BadPricingInputGivesOneLineAndStatus2)
          "--spread-change '2023-09-25:-6.5' spread: '-6.5' is not a whole number of basis points"},
         {with({"--lpr-spread", "0", "--spread-change", "2023-09-25"}),
          "--spread-change '2023-09-25': expected DATE:BP"},
+        // A rule that a 方案 could not be opened with (CheckPricingRule) is refused before anything
+        // is computed or saved.
+        {with({"--lpr-spread", "20000"}), "--lpr-spread '20000': 加点必须在-10000到10000基点之间"},
+        {with({"--lpr-spread", "-10001"}), "--lpr-spread '-10001': 加点必须在-10000到10000基点之间"},
+        {with({"--lpr-spread", "0", "--spread-change", "2023-09-25:10001"}),
+         "--spread-change '2023-09-25:10001': 加点必须在-10000到10000基点之间"},
+        {with({"--lpr-spread", "0", "--spread-change", "2024-01-01:-30", "--spread-change", "2023-09-25:-60"}),
+         "加点调整（2023-09-25）早于前一项（2024-01-01）：加点调整须按日期先后排列"},
         {with({"--fund-repricing", "--fund-table", "2026-01-01:2.1"}),
          "--fund-table '2026-01-01:2.1': expected DATE:RATE:RATE"},
         {with({"--fund-repricing", "--fund-table", "2026-01-01:2.1:2.605"}),
@@ -1828,6 +1839,34 @@ TEST_F(TessvalePlanScenario, AFailedOrRefusedSaveLeavesTheOldFileAndNothingBesid
               0);
     EXPECT_NE(ReadFile(saved), before);
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder.tessvale", "plan.tessvale"}));
+}
+
+// --save-scenario replaces what a link names, keeps the file's mode, and saves no rule that the
+// file could not be opened with.
+TEST_F(TessvalePlanScenario, SavingKeepsTheModeFollowsALinkAndSavesNothingRefused)
+{
+    const std::string real = Path("real.tessvale");
+    Write("real.tessvale", "old");
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    std::filesystem::create_symlink("real.tessvale", m_dir / "link.tessvale");
+    const Args plan = PlanArgs("100", "12", "6", "principal", "2010-05-20");
+    ASSERT_EQ(RunPlanProcess(With(plan, {"--save-scenario", Path("link.tessvale")})).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.tessvale"));
+    EXPECT_EQ(std::filesystem::read_symlink(m_dir / "link.tessvale"), "real.tessvale");
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string saved = ReadFile(real);
+    ASSERT_EQ(RunPlanProcess({"--scenario", Path("link.tessvale"), "--save-scenario", Path("again.tessvale")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("again.tessvale")), saved);
+
+    for (const Args& refused : {With(plan, {"--lpr-spread", "20000"}),
+                                With(plan, {"--lpr-spread", "0", "--spread-change", "2011-01-01:0", "--spread-change",
+                                            "2010-12-01:0"})}) {
+        const CProcessResult run = RunPlanProcess(With(refused, {"--save-scenario", Path("refused.tessvale")}));
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"again.tessvale", "link.tessvale", "real.tessvale"}));
 }
 
 // A 组合贷款 is saved with its 公积金 part and opened again to the same plan, in every format.
