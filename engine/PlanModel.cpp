@@ -107,7 +107,7 @@ std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, cons
         if (!priced.refusal.empty()) {
             std::string message = priced.refusal;
             if (priced.refusalDate.year != 0)
-                message = ComputeLastPayDate(priced.refusalDate, 1) + ": " + message;
+                message = DateText(priced.refusalDate) + ": " + message;
             return Refusal(part, EPlanField::FirstPayDate, std::move(message));
         }
         BookPricedRates(table, priced, term);
@@ -294,11 +294,6 @@ CPlanTable CPlanModel::BookedTable(int part, const CRateTables& tables) const
 }
 
 namespace {
-
-std::string DateText(const CLocalDate& date)
-{
-    return ComputeLastPayDate(date, 1);
-}
 
 /// Why a booking of the slot was not kept, or empty when it was.
 std::string NotBookedText(const char* what, const CLocalDate& date, int slot, int lastSlot)

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoanChecks.h"
+#include "JsonNumber.h"
 #include "PaymentCalendar.h"
 
 namespace {
@@ -23,15 +24,13 @@ constexpr const char* kFundKey = "fund";
 constexpr const char* kCommercialName = "商业贷款";
 constexpr const char* kFundName = "公积金贷款";
 
-/// The largest 加点 accepted, in basis points either way: 100 percentage points.
-constexpr int kMaxSpreadBp = 10000;
 
 // ---- writing --------------------------------------------------------------------------------
 
 /// The shortest digits that read back to the same bits, ".0" after a whole number.
 void AppendNumber(std::string& out, double value)
 {
-    out += Json(value).dump();
+    AppendJsonNumber(out, value);
 }
 
 void AppendInteger(std::string& out, long long value)
@@ -46,9 +45,9 @@ void AppendBool(std::string& out, bool value)
 
 void AppendDate(std::string& out, const CLocalDate& date)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.year, date.month, date.day);
-    out += text;
+    out += '"';
+    out += DateText(date);
+    out += '"';
 }
 
 const char* PricingKindName(EPricingKind kind)
@@ -112,10 +111,9 @@ void AppendPricing(std::string& out, const CPricingRule& rule)
     out += PricingKindName(rule.kind);
     out += "\", \"spread_bp\": ";
     AppendInteger(out, rule.spreadBp);
-    char repricing[64];
-    std::snprintf(repricing, sizeof repricing, "\"%02d-%02d\"", rule.repricingMonth, rule.repricingDay);
-    out += ", \"repricing\": ";
-    out += repricing;
+    out += ", \"repricing\": \"";
+    out += MonthDayText(rule.repricingMonth, rule.repricingDay);
+    out += '"';
     out += ", \"repricing_months\": ";
     AppendInteger(out, rule.repricingCycleMonths);
     out += ", \"spread_changes\": [";
@@ -344,16 +342,15 @@ public:
         const std::string* text = nullptr;
         if (!Text(object, key, field, text))
             return false;
-        if (text->size() != 10 || (*text)[4] != '-' || (*text)[7] != '-' || !Digits(*text, 0, 4) ||
-            !Digits(*text, 5, 2) || !Digits(*text, 8, 2))
-            return Fail(field, "必须是写成 YYYY-MM-DD 的日期");
         CLocalDate read;
-        read.year = DigitsValue(*text, 0, 4);
-        read.month = DigitsValue(*text, 5, 2);
-        read.day = DigitsValue(*text, 8, 2);
-        if (read.year < 1 || read.month < 1 || read.month > 12 || read.day < 1 ||
-            read.day > DaysInMonth(read.year, read.month))
+        switch (ParseDateText(*text, read)) {
+        case EDateText::NotADate:
+            return Fail(field, "必须是写成 YYYY-MM-DD 的日期");
+        case EDateText::NoSuchDay:
             return Fail(field, "不是日历上存在的日期");
+        case EDateText::Ok:
+            break;
+        }
         date = read;
         return true;
     }
@@ -427,6 +424,8 @@ public:
         const CField firstField = top.Member("首次还款日期", "first_pay_date");
         if (!Date(root, "first_pay_date", firstField, scenario.firstPayDate))
             return false;
+        if (const char* refusal = CheckFirstPayDate(scenario.firstPayDate))
+            return Fail(firstField, std::string(".") + refusal);
         firstPayDate = scenario.firstPayDate;
         if (!Interest(root, top, scenario.interest))
             return false;
@@ -443,23 +442,6 @@ public:
     }
 
 private:
-    static bool Digits(const std::string& text, std::size_t at, std::size_t count)
-    {
-        for (std::size_t i = at; i < at + count; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-        }
-        return true;
-    }
-
-    static int DigitsValue(const std::string& text, std::size_t at, std::size_t count)
-    {
-        int value = 0;
-        for (std::size_t i = at; i < at + count; ++i)
-            value = value * 10 + (text[i] - '0');
-        return value;
-    }
-
     bool Handling(const Json& object, std::string_view key, const CField& field, std::int32_t& mode)
     {
         if (!Integer(object, key, field, mode))
@@ -482,14 +464,9 @@ private:
     }
 
     /// The date of payment `count` of the plan being read (a format 1 slot's date).
-    CLocalDate PaymentDate(int count) const
+    CLocalDate SlotDate(int count) const
     {
-        const std::string text = ComputeLastPayDate(firstPayDate, count);
-        CLocalDate date;
-        date.year = DigitsValue(text, 0, 4);
-        date.month = DigitsValue(text, 5, 2);
-        date.day = DigitsValue(text, 8, 2);
-        return date;
+        return PaymentDate(firstPayDate, count);
     }
 
     /// A prepayment's date: format 2 its "date", format 1 the payment date of its "slot".
@@ -500,7 +477,7 @@ private:
         int slot = 0;
         if (!Slot(entry, "slot", at.Member("期次", "slot"), 1, highestSlot, slot))
             return false;
-        date = PaymentDate(slot);
+        date = SlotDate(slot);
         return true;
     }
 
@@ -598,33 +575,29 @@ private:
         else
             return Fail(kindField, "必须是 none、lpr 或 fund");
         const CField spreadField = field.Member("加点", "spread_bp");
-        if (!Spread(*object, spreadField, rule.spreadBp))
+        if (!Integer(*object, "spread_bp", spreadField, rule.spreadBp))
             return false;
         const CField repricingField = field.Member("重定价日", "repricing");
         const std::string* repricing = nullptr;
         if (!Text(*object, "repricing", repricingField, repricing))
             return false;
-        if (repricing->size() != 5 || (*repricing)[2] != '-' || !Digits(*repricing, 0, 2) || !Digits(*repricing, 3, 2))
+        switch (ParseMonthDayText(*repricing, rule.repricingMonth, rule.repricingDay)) {
+        case EDateText::NotADate:
             return Fail(repricingField, "必须是写成 MM-DD 的月和日");
-        rule.repricingMonth = DigitsValue(*repricing, 0, 2);
-        rule.repricingDay = DigitsValue(*repricing, 3, 2);
-        // Any day that the month has in some year: 02-29 included.
-        if (rule.repricingMonth < 1 || rule.repricingMonth > 12 || rule.repricingDay < 1 ||
-            rule.repricingDay > DaysInMonth(2000, rule.repricingMonth))
+        case EDateText::NoSuchDay:
             return Fail(repricingField, "不是存在的月和日");
+        case EDateText::Ok:
+            break;
+        }
         const CField cycleField = field.Member("重定价周期", "repricing_months");
         if (!Integer(*object, "repricing_months", cycleField, rule.repricingCycleMonths))
             return false;
-        if (rule.repricingCycleMonths != 12 && rule.repricingCycleMonths != 6 && rule.repricingCycleMonths != 3)
-            return Fail(cycleField, "必须是12、6或3个月");
         rule.spreadChanges.clear();
         auto readChange = [&](const Json& entry, const CField& at) {
             CSpreadChange change;
             if (!Date(entry, "date", at.Member("日期", "date"), change.date) ||
-                !Spread(entry, at.Member("加点", "spread_bp"), change.spreadBp))
+                !Integer(entry, "spread_bp", at.Member("加点", "spread_bp"), change.spreadBp))
                 return false;
-            if (!rule.spreadChanges.empty() && change.date < rule.spreadChanges.back().date)
-                return Fail(at, "的日期早于前一项：加点调整须按日期先后排列");
             rule.spreadChanges.push_back(change);
             return true;
         };
@@ -634,19 +607,9 @@ private:
         if (!Bool(*object, "price_base_rate", field.Member("以LPR确定首期利率", "price_base_rate"), priceBaseRate))
             return false;
         rule.priceBaseRate = priceBaseRate;
-        return true;
-    }
-
-    bool Spread(const Json& object, const CField& field, int& spreadBp)
-    {
-        std::int32_t value = 0;
-        if (!Integer(object, "spread_bp", field, value))
-            return false;
-        if (value < -kMaxSpreadBp || value > kMaxSpreadBp)
-            return Fail(field, "必须在-" + std::to_string(kMaxSpreadBp) + "到" + std::to_string(kMaxSpreadBp) +
-                                   "基点之间");
-        spreadBp = value;
-        return true;
+        // The rule as the pricing dialog and the planner check it: what one refuses, none saves.
+        const CPricingRuleCheck check = CheckPricingRule(rule);
+        return check.fault == EPricingRuleFault::None || Fail(field, "：" + check.message);
     }
 
 };
