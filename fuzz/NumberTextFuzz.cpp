@@ -166,8 +166,9 @@ bool ReferenceAmount(std::string_view text, double& value)
     if (integer.find(',') != std::string_view::npos) {
         if (!GroupedInThrees(integer))
             return false;
-        t.erase(std::remove(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(integerEnd), ','),
-                t.begin() + static_cast<std::ptrdiff_t>(integerEnd));
+        const auto first = t.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto last = t.begin() + static_cast<std::ptrdiff_t>(integerEnd);
+        t.erase(std::remove(first, last, ','), last);
     }
     if (wan) {
         const std::size_t e = t.find_first_of("eE");
@@ -266,6 +267,10 @@ void CheckWrittenForms(const std::uint8_t* data, std::size_t size)
         double other = 0;
         return scan(text, other) && SameBits(other, value);
     };
+    const auto refused = [](bool (*scan)(std::string_view, double&), const std::string& text) {
+        double other = 0;
+        return !scan(text, other);
+    };
 
     // Grouping commas: the right ones are read through, any other placing is refused.
     const bool leadingZero = integer.size() > 1 && integer[0] == '0';
@@ -290,19 +295,20 @@ void CheckWrittenForms(const std::uint8_t* data, std::size_t size)
     const bool noComma = std::find(commas.begin(), commas.end(), true) == commas.end();
     const bool placedRight = noComma || (commas == right && !leadingZero);
     const std::string grouped = sign + WithCommas(integer, commas) + point;
-    FUZZ_CHECK(readsAs(ScanAmount, grouped) == placedRight);
+    FUZZ_CHECK(placedRight ? readsAs(ScanAmount, grouped) : refused(ScanAmount, grouped));
     if (!placedRight) {
         double untouched = 7;
         FUZZ_CHECK(!ScanAmount(grouped, untouched) && untouched == 7);
     }
-    FUZZ_CHECK(readsAs(ScanNumber, grouped) == noComma);
-    FUZZ_CHECK(readsAs(ScanRate, grouped) == noComma);
+    FUZZ_CHECK(noComma ? readsAs(ScanNumber, grouped) : refused(ScanNumber, grouped));
+    FUZZ_CHECK(noComma ? readsAs(ScanRate, grouped) : refused(ScanRate, grouped));
 
     // 元 and % after the plain and the grouped forms.
     FUZZ_CHECK(readsAs(ScanAmount, blank + plain + blank + "元" + blank));
-    FUZZ_CHECK(readsAs(ScanAmount, grouped + blank + "元") == placedRight);
+    const std::string groupedYuan = grouped + blank + "元";
+    FUZZ_CHECK(placedRight ? readsAs(ScanAmount, groupedYuan) : refused(ScanAmount, groupedYuan));
     FUZZ_CHECK(readsAs(ScanRate, blank + plain + blank + "%" + blank));
-    FUZZ_CHECK(!readsAs(ScanAmount, plain + "%") && !readsAs(ScanRate, plain + "万") && !readsAs(ScanRate, plain + "元"));
+    FUZZ_CHECK(refused(ScanAmount, plain + "%") && refused(ScanRate, plain + "万") && refused(ScanRate, plain + "元"));
 
     // 万: the same digits with the point four places to the left.
     std::string digits = integer + fraction;
@@ -316,7 +322,7 @@ void CheckWrittenForms(const std::uint8_t* data, std::size_t size)
     const std::string wan = sign + wanInteger + (wanFraction.empty() ? "" : "." + wanFraction);
     FUZZ_CHECK(readsAs(ScanAmount, wan + blank + "万"));
     FUZZ_CHECK(readsAs(ScanAmount, blank + wan + blank + "万" + blank + "元" + blank));
-    FUZZ_CHECK(!readsAs(ScanAmount, wan + "万万") && !readsAs(ScanAmount, wan + "元万"));
+    FUZZ_CHECK(refused(ScanAmount, wan + "万万") && refused(ScanAmount, wan + "元万") && refused(ScanAmount, "万" + wan));
     if (wanInteger.size() > 1 && wanInteger[0] != '0') {
         std::vector<bool> wanCommas(wanInteger.size() + 1, false);
         for (std::size_t k = 1; k < wanInteger.size(); ++k)

@@ -21,6 +21,8 @@ constexpr int kTypedDateLength = 10;
 /// throughout) or "20230925"; an invalid date for any other text.
 QDate TypedDate(const QString& text)
 {
+    // Both give the year, the month and the day as groups 1, 3 and 4: group 2 is the separator,
+    // empty where there is none.
     static const QRegularExpression separated(QStringLiteral("^([0-9]{4})([/.-])([0-9]{1,2})\\2([0-9]{1,2})$"));
     static const QRegularExpression digits(QStringLiteral("^([0-9]{4})()([0-9]{2})([0-9]{2})$"));
     QRegularExpressionMatch match = separated.match(text);
@@ -117,7 +119,7 @@ bool CDateTimeCtrl::TypeDateKey(QKeyEvent* event, bool focusJustArrived)
         // Only a digit over the whole date, or first after the focus arrived, starts a whole date.
         QLineEdit* edit = lineEdit();
         const bool wholeSelected = !edit->text().isEmpty() && edit->selectedText() == edit->text();
-        if (!character || !text.at(0).isDigit() || !(wholeSelected || focusJustArrived))
+        if (!character || !text.at(0).isDigit() || !(wholeSelected || focusJustArrived) || isReadOnly())
             return false;
         m_typing = true;
         m_typed.clear();

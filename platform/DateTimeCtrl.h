@@ -57,7 +57,8 @@ private:
     void AlignCalendar();
     /// True when the key goes to the typing of a whole date (and was handled there).
     bool TypeDateKey(QKeyEvent* event, bool focusJustArrived);
-    /// Shows a text in the picker's edit, unseen by the date parts, selected or with the cursor at its end.
+    /// Shows a text in the picker's edit unseen by the date parts, selected or with the cursor at
+    /// its end.
     void ShowText(const QString& text, bool selected);
 
     /// True while a typed key is handled: moving on then steps to the next part of the date.

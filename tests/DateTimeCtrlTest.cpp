@@ -273,8 +273,20 @@ TEST(DateTimeCtrl, LeavingThePickerEndsTheTyping)
     EXPECT_EQ(TextOf(form.picker)->text(), QStringLiteral("2023/9/5"));
 }
 
-// A click on a part of the date, or the focus coming back to the window, starts no whole date:
-// the digits replace the part selected, as before.
+TEST(DateTimeCtrl, ReadOnlyPickerTakesNoTypedDate)
+{
+    PickerWindow form(QPoint(300, 100));
+    form.picker->setReadOnly(true);
+    form.window.setFocus();
+    form.picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form.picker, "2023/9/25");
+    EXPECT_FALSE(form.picker->TypingDate());
+    EXPECT_EQ(form.picker->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(TextOf(form.picker)->text(), QStringLiteral("2024/3/15"));
+}
+
+// One part of the date selected by the mouse starts no whole date: the digits replace that part,
+// as before.
 TEST(DateTimeCtrl, DigitsOverOnePartReplaceThatPart)
 {
     PickerWindow form(QPoint(300, 100));
