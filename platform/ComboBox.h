@@ -1,4 +1,4 @@
-// CComboBox: a drop-down combo box with an editable text part that knows when no item is selected.
+// CComboBox: a drop-down list to pick from, never free text, whose shown item is its selection.
 #pragma once
 
 #include <QComboBox>
@@ -8,16 +8,14 @@ class CComboBox : public QComboBox {
 public:
     explicit CComboBox(QWidget* parent = nullptr);
 
-    /// Index of the selected item, or -1 when none is (the user typed into the text part).
-    int GetCurSel() const { return m_curSel; }
-    /// Selects the item with that index; -1 or an index beyond the list selects none, and -1 also
-    /// empties the text part (any other index keeps the text shown). Sends no notification.
+    /// Index of the item the box shows, or -1 when it shows none (an empty box).
+    int GetCurSel() const { return currentIndex(); }
+    /// Shows the item with that index; -1 or an index beyond the list shows none (an empty box).
+    /// Sends no notification.
     void SetCurSel(int index);
 
 signals:
-    /// The user chose an item, with the mouse or the keyboard.
+    /// The user picked an item, with the mouse, the arrow keys, the wheel or by typing its first
+    /// letters.
     void SelChange();
-
-private:
-    int m_curSel = -1;
 };

@@ -1,4 +1,5 @@
-// The exchanges of numbers, integers, texts, selections, dates, check states and control objects.
+// The exchanges of numbers, amounts, rates, integers, texts, selections, dates, check states and
+// control objects.
 #include "DataExchange.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,7 @@ namespace {
 /// Tells the user, then puts the focus on the edit with its whole text selected.
 void FailEdit(CDataExchange* pDX, QLineEdit* edit, const char* message)
 {
-    ShowMessageBox(pDX->Dialog(), QString::fromLatin1(message), MessageIcon::Exclamation);
+    ShowMessageBox(pDX->Dialog(), QString::fromUtf8(message), MessageIcon::Exclamation);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     pDX->Fail();
@@ -57,12 +58,22 @@ void ExchangeScanned(CDataExchange* pDX, QLineEdit* edit, T& value, std::string 
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value)
 {
-    ExchangeScanned(pDX, edit, value, FormatNumber, ScanNumber, "Please enter a number.");
+    ExchangeScanned(pDX, edit, value, FormatNumber, ScanNumber, NUMBER_REQUIRED_TEXT);
+}
+
+void DDX_Amount(CDataExchange* pDX, QLineEdit* edit, double& value)
+{
+    ExchangeScanned(pDX, edit, value, FormatNumber, ScanAmount, NUMBER_REQUIRED_TEXT);
+}
+
+void DDX_Rate(CDataExchange* pDX, QLineEdit* edit, double& value)
+{
+    ExchangeScanned(pDX, edit, value, FormatNumber, ScanRate, NUMBER_REQUIRED_TEXT);
 }
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, int& value)
 {
-    ExchangeScanned(pDX, edit, value, FormatInteger, ScanInteger, "Please enter an integer.");
+    ExchangeScanned(pDX, edit, value, FormatInteger, ScanInteger, INTEGER_REQUIRED_TEXT);
 }
 
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, QString& value)
@@ -93,6 +104,7 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, CDateTimeCtrl* picker, CTime& value)
         picker->SetTime(value);  // leaves a picker that already shows the value alone
         return;
     }
+    picker->CommitTypedDate();  // what the picker shows is what is read
     const QDateTime picked = picker->GetLocalDateTime();
     const QDate date = picked.date();
     const QTime time = picked.time();

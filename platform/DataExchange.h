@@ -54,16 +54,25 @@ private:
     bool m_failed = false;
 };
 
-/// Number: "%.15g" out; in, the whole text must be one number, else "Please enter a number.".
+/// Number: "%.15g" out; in, the whole text must be one number (ScanNumber), else the message
+/// NUMBER_REQUIRED_TEXT, the focus and the whole text selected on the edit, and the exchange fails.
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, double& value);
-/// Integer: "%d" out; in, the whole text must be one integer, else "Please enter an integer.".
+/// Amount of money: "%.15g" out (the plain number); in, the number may also carry grouping commas,
+/// 万 and 元 ("1,000,000", "1.5万", "800000元"; ScanAmount). Fails as the number does.
+void DDX_Amount(CDataExchange* pDX, QLineEdit* edit, double& value);
+/// Rate in percent: "%.15g" out; in, the number may also carry a trailing "%" ("4.9%";
+/// ScanRate). Fails as the number does.
+void DDX_Rate(CDataExchange* pDX, QLineEdit* edit, double& value);
+/// Integer: "%d" out; in, the whole text must be one integer, else INTEGER_REQUIRED_TEXT and the
+/// exchange fails as for a number.
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, int& value);
 /// Text, whole, in both directions.
 void DDX_Text(CDataExchange* pDX, QLineEdit* edit, QString& value);
-/// Selection index; -1 is no selected item. Written, -1 also empties the text part, while an index
-/// beyond the list selects nothing but keeps the text.
+/// Selection index of a pick list; -1 is no selected item. Written, -1 or an index beyond the list
+/// selects none and the box shows nothing.
 void DDX_CBIndex(CDataExchange* pDX, CComboBox* combo, int& index);
-/// Local date and time of day; a date before 1900 reads as the epoch.
+/// Local date and time of day; a date before 1900 reads as the epoch. Read, a date being typed whole
+/// into the picker is ended first (CDateTimeCtrl::CommitTypedDate).
 void DDX_DateTimeCtrl(CDataExchange* pDX, CDateTimeCtrl* picker, CTime& value);
 /// Check state 0, 1 or 2; any other value is written as 0.
 void DDX_Check(CDataExchange* pDX, QCheckBox* check, int& value);
@@ -71,6 +80,10 @@ void DDX_Check(CDataExchange* pDX, QCheckBox* check, int& value);
 void DDX_Control(CDataExchange* pDX, QLineEdit* edit, CEdit& object);
 void DDX_Control(CDataExchange* pDX, QAbstractButton* button, CButton& object);
 
+/// The message of a number, amount or rate edit whose text is no number.
+inline constexpr const char* NUMBER_REQUIRED_TEXT = "请输入一个数字。";
+/// The message of an integer edit whose text is no integer of 32 bits.
+inline constexpr const char* INTEGER_REQUIRED_TEXT = "请输入一个整数。";
 /// The text the exchange shows for a picked date that the time value cannot hold.
 inline constexpr const char* INVALID_PARAMETER_TEXT = "The parameter is incorrect.";
 /// Latest time a date field holds: 3000-12-31 23:59:59 UTC.

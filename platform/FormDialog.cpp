@@ -4,6 +4,28 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+<<<<<<< HEAD
+=======
+#include "DateTimeCtrl.h"
+#include "MessageBox.h"
+
+namespace {
+
+/// The date picker that the key's target is or lies in, else null.
+CDateTimeCtrl* PickerOf(QObject* target)
+{
+    for (QObject* object = target; object; object = object->parent()) {
+        if (auto* picker = qobject_cast<CDateTimeCtrl*>(object))
+            return picker;
+        if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+>>>>>>> h-input
 CFormDialog::CFormDialog(QWidget* parent) : QDialog(parent) {}
 
 bool CFormDialog::UpdateData(bool bSaveAndValidate)
@@ -64,6 +86,9 @@ bool CFormDialog::HandleKey(QObject* target, QKeyEvent* event)
     case Qt::Key_Enter:
         if (modifiers != Qt::NoModifier)
             return false;
+        // A date typed whole into a picker counts before the command reads the form.
+        if (CDateTimeCtrl* picker = PickerOf(target))
+            picker->CommitTypedDate();
         if (auto* button = qobject_cast<QPushButton*>(target)) {
             button->click();
         } else {
@@ -73,6 +98,11 @@ bool CFormDialog::HandleKey(QObject* target, QKeyEvent* event)
     case Qt::Key_Escape:
         if (modifiers != Qt::NoModifier)
             return false;
+        // Esc while a date is typed whole into a picker drops that typing only.
+        if (CDateTimeCtrl* picker = PickerOf(target); picker && picker->TypingDate()) {
+            picker->CancelTypedDate();
+            return true;
+        }
         OnCancel();
         return true;
     case Qt::Key_F1:

@@ -21,9 +21,11 @@ public:
 protected:
     virtual void DoDataExchange(CDataExchange* pDX) = 0;
     /// Enter outside a push button (not inside an open drop-down or calendar, which take it
-    /// themselves): by default a full exchange, and the dialog closes only if it succeeded.
+    /// themselves; a date being typed whole into a picker is set first): by default a full
+    /// exchange, and the dialog closes only if it succeeded.
     virtual void OnOK();
-    /// Esc and the close box: closes at once, without an exchange.
+    /// Esc and the close box: closes at once, without an exchange. (Esc while a date is typed whole
+    /// into a picker only drops that typing.)
     virtual void OnCancel();
     /// F1 (without Shift, Ctrl or Alt): by default nothing. A dialog with help overrides it and
     /// asks HelpControlId() which control the help is for.

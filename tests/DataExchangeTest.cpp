@@ -1,6 +1,7 @@
-// Tests of the main form's data exchange on the real controls: how texts are read and written,
-// where a failing exchange stops and what it tells the user, selections, dates and check states,
-// and that writing the fields into the controls starts no handler.
+// Tests of the data exchange on the real controls: amounts and rates as a buyer writes them on a
+// form of their own; on the main form, how texts are read and written, where a failing exchange
+// stops and what it tells the user, selections, dates and check states, and that writing the
+// fields into the controls starts no handler.
 #include "TessvaleDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,143 @@
 #include <QPushButton>
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <string>
 #include <ostream>
 
 #include "ComboBox.h"
+#include "DataExchange.h"
 #include "DateTimeCtrl.h"
+#include "FormDialog.h"
 #include "Resource.h"
 #include "UiTestSupport.h"
 
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Amounts and rates as a buyer writes them, on a form of their own
+
+/// A form with an amount edit and a rate edit after it, exchanged as an amount and a rate.
+class CAmountRateForm : public CFormDialog {
+public:
+    CAmountRateForm()
+    {
+        m_amountEdit = new QLineEdit(this);
+        m_amountEdit->setGeometry(10, 10, 160, 24);
+        m_rateEdit = new QLineEdit(this);
+        m_rateEdit->setGeometry(10, 40, 160, 24);
+        resize(180, 80);
+    }
+
+    QLineEdit* m_amountEdit;
+    QLineEdit* m_rateEdit;
+    double m_amount = 111.0;
+    double m_rate = 2.5;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Amount(pDX, m_amountEdit, m_amount);
+        DDX_Rate(pDX, m_rateEdit, m_rate);
+    }
+};
+
+struct WrittenCase {
+    const char* name;
+    bool rate;  // typed into the rate edit, else the amount edit
+    const char* text;
+    std::optional<double> value;  // the field as read; none when the text is refused
+    const char* writtenBack;      // the edit's text once the field is written back
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << c.name; }
+
+class AmountAndRateTexts : public ::testing::TestWithParam<WrittenCase> {
+protected:
+    void SetUp() override
+    {
+        m_form.show();
+        m_form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    }
+
+    CAmountRateForm m_form;
+    ui::BoxAnswerer m_boxes;
+};
+
+TEST_P(AmountAndRateTexts, AreReadAsTheNumberMeantOrRefused)
+{
+    const WrittenCase& c = GetParam();
+    QLineEdit* edit = c.rate ? m_form.m_rateEdit : m_form.m_amountEdit;
+    ui::Type(m_form.m_amountEdit, QStringLiteral("5"));
+    ui::Type(m_form.m_rateEdit, QStringLiteral("3"));
+    const QString typed = QString::fromUtf8(c.text);
+    ui::Type(edit, typed);
+
+    const bool read = m_form.UpdateData(true);
+
+    if (c.value) {
+        EXPECT_TRUE(read);
+        EXPECT_EQ(m_boxes.Count(), 0);
+        EXPECT_EQ(c.rate ? m_form.m_rate : m_form.m_amount, *c.value);
+        m_form.UpdateData(false);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.writtenBack)) << "written back as the plain number";
+        return;
+    }
+    EXPECT_FALSE(read);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    const ui::ShownBox& box = m_boxes.Last();
+    EXPECT_EQ(box.text, QStringLiteral("请输入一个数字。"));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.caption, QCoreApplication::applicationName());
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box.owner, &m_form);
+    // The field keeps its value; a refused amount stops the exchange before the rate.
+    EXPECT_EQ(m_form.m_amount, c.rate ? 5.0 : 111.0);
+    EXPECT_EQ(m_form.m_rate, 2.5);
+    EXPECT_EQ(edit->text(), typed) << "the edit keeps what was typed";
+    EXPECT_EQ(m_form.focusWidget(), edit);
+    ASSERT_TRUE(ui::Reactivate(m_form));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), typed);
+}
+
+const WrittenCase kWrittenCases[] = {
+    {"PlainAmount", false, "250000", 250000.0, "250000"},
+    {"GroupedAmount", false, "1,000,000", 1000000.0, "1000000"},
+    {"GroupedWithDecimals", false, "1,234.5", 1234.5, "1234.5"},
+    {"HanUnit", false, "100万", 1000000.0, "1000000"},
+    {"HanUnitWithDecimals", false, "1.5万", 15000.0, "15000"},
+    {"GroupedHanUnit", false, "1,000万", 10000000.0, "10000000"},
+    {"Yuan", false, "800000元", 800000.0, "800000"},
+    {"HanUnitAndYuan", false, "1.5万元", 15000.0, "15000"},
+    {"BlankBeforeHanUnit", false, "100 万", 1000000.0, "1000000"},
+    {"BlanksAroundGroupedYuan", false, " 1,000 元 ", 1000.0, "1000"},
+    // 0.57 × 10000 in doubles is 5699.999999999999; the point moves in the text instead.
+    {"HanUnitIsExact", false, "0.57万", 5700.0, "5700"},
+    {"PlainRate", true, "4.9", 4.9, "4.9"},
+    {"RatePercent", true, "4.9%", 4.9, "4.9"},
+    {"RateBlankPercent", true, " 3.25 % ", 3.25, "3.25"},
+    {"IndianGrouping", false, "1,00,000", std::nullopt, ""},
+    {"GroupOfFour", false, "1,0000", std::nullopt, ""},
+    {"CommaFirst", false, ",100", std::nullopt, ""},
+    {"HanUnitTwice", false, "1万万", std::nullopt, ""},
+    {"HanUnitAlone", false, "万", std::nullopt, ""},
+    {"YuanAlone", false, "元", std::nullopt, ""},
+    {"PercentOnAnAmount", false, "100%", std::nullopt, ""},
+    {"TextAfterTheHanUnit", false, "100万块", std::nullopt, ""},
+    {"HexadecimalAmount", false, "0x10", std::nullopt, ""},
+    {"NotANumberAmount", false, "nan", std::nullopt, ""},
+    {"InfiniteAmount", false, "inf元", std::nullopt, ""},
+    {"HanUnitOnARate", true, "4.9万", std::nullopt, ""},
+    {"YuanOnARate", true, "4.9元", std::nullopt, ""},
+    {"GroupingOnARate", true, "1,000", std::nullopt, ""},
+    {"PercentTwice", true, "4.9%%", std::nullopt, ""},
+    {"PercentAlone", true, "%", std::nullopt, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exchange, AmountAndRateTexts, ::testing::ValuesIn(kWrittenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Exchange : public ui::FormTest {
 protected:
@@ -117,7 +246,7 @@ TEST_F(Exchange, FullStopUnderADecimalCommaLocale)
 
     EXPECT_FALSE(read) << "a decimal comma is no number, whatever the locale";
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("请输入一个数字。"));
     EXPECT_EQ(Dlg().m_annualRate, 5.94);
     EXPECT_EQ(Dlg().m_newRate, 0.0);
     EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("5.94"));
@@ -254,8 +383,8 @@ TEST_P(ExchangeFails, AtTheEditWithTheMessageFocusAndSelection)
     EXPECT_EQ(Edit(c.id)->selectedText(), badText);
 }
 
-const char* const kNumber = "Please enter a number.";
-const char* const kInteger = "Please enter an integer.";
+const char* const kNumber = "请输入一个数字。";
+const char* const kInteger = "请输入一个整数。";
 
 const FailCase kFailCases[] = {
     {"EmptyLoanAmount", IDC_LOAN_AMOUNT, 0, "", kNumber},
@@ -270,17 +399,19 @@ const FailCase kFailCases[] = {
     {"CommaFirstNewRate", IDC_NEW_RATE, 12, ",5", kNumber},
     {"FullWidthDigitsNewRate", IDC_NEW_RATE, 12, "５", kNumber},
     // Text after the number: refused, never read as the number before it.
-    {"ThousandsSeparatorsInTheLoan", IDC_LOAN_AMOUNT, 0, "1,000,000", kNumber},
-    {"HanUnitAfterTheLoan", IDC_LOAN_AMOUNT, 0, "100万", kNumber},
+    {"MisplacedCommasInTheLoan", IDC_LOAN_AMOUNT, 0, "1,00,000", kNumber},
+    {"HanUnitTwiceAfterTheLoan", IDC_LOAN_AMOUNT, 0, "100万万", kNumber},
+    {"PercentSignAfterTheLoan", IDC_LOAN_AMOUNT, 0, "100%", kNumber},
     {"HexadecimalLoan", IDC_LOAN_AMOUNT, 0, "0x10", kNumber},
     {"HanUnitAfterTheTerm", IDC_TERM_MONTHS, 1, "12个月", kInteger},
     {"LettersAfterTheTerm", IDC_TERM_MONTHS, 1, "12abc", kInteger},
     {"HexadecimalTerm", IDC_TERM_MONTHS, 1, "0x10", kInteger},
-    {"PercentSignAfterTheRate", IDC_ANNUAL_RATE, 2, "4.9%", kNumber},
+    {"PercentSignTwiceAfterTheRate", IDC_ANNUAL_RATE, 2, "4.9%%", kNumber},
     {"DecimalCommaInTheRate", IDC_ANNUAL_RATE, 2, "4,9", kNumber},
     {"HexPrefixAloneAsPrepayment", IDC_PREPAY_AMOUNT, 6, "0x", kNumber},
     {"DecimalsInTheMonths", IDC_REDUCE_MONTHS, 10, "7.9", kInteger},
-    {"PercentSignAfterTheNewRate", IDC_NEW_RATE, 12, "3.5 %", kNumber},
+    {"HanUnitAfterTheNewRate", IDC_NEW_RATE, 12, "3.5万", kNumber},
+    {"HanUnitAloneAsPrepayment", IDC_PREPAY_AMOUNT, 6, "万", kNumber},
 };
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeFails, ::testing::ValuesIn(kFailCases),
@@ -302,7 +433,7 @@ TEST_F(Exchange, CommandStopsWhereAFieldCannotBeRead)
     ui::Click(ui::Find<QPushButton>(Dlg(), IDC_CALCULATE));
 
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter an integer."));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("请输入一个整数。"));
     const CListCtrl& schedule = Dlg().m_resultSheet.m_repayPage.m_list;
     ASSERT_EQ(schedule.GetItemCount(), 12);
     EXPECT_EQ(schedule.GetItemText(0, 1), QStringLiteral("   10.00")) << "the plan of 120 stays";
@@ -322,7 +453,7 @@ TEST_F(Exchange, OnlyTheFirstFailureIsReported)
     ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("c"));
     EXPECT_FALSE(Dlg().UpdateData(true));
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("请输入一个数字。"));
     EXPECT_EQ(Dlg().focusWidget(), Edit(IDC_LOAN_AMOUNT));
 }
 
@@ -336,75 +467,62 @@ TEST_F(Exchange, ReadOnlyLastDateIsReadBackAsText)
 // ---------------------------------------------------------------------------------------------
 // Selection indexes
 
-TEST_F(Exchange, TypingIntoAComboBoxLeavesNoItemSelected)
+TEST_F(Exchange, WhatAPickListShowsIsWhatIsRead)
 {
     for (int id : {IDC_REPAY_METHOD, IDC_PREPAY_MODE}) {
-        ui::Type(Combo(id), QStringLiteral("其他"));
-        EXPECT_EQ(Combo(id)->GetCurSel(), -1) << id;
+        SCOPED_TRACE(id);
+        CComboBox* combo = Combo(id);
+        EXPECT_FALSE(combo->isEditable());
+        EXPECT_EQ(combo->lineEdit(), nullptr) << "no text part to type into";
+        ui::Choose(combo, 1);
+        // Text that starts no item picks nothing and leaves the item shown.
+        ui::Type(combo, QStringLiteral("其他"));
+        EXPECT_EQ(combo->GetCurSel(), 1);
+        EXPECT_EQ(combo->currentText(), combo->itemText(1));
+        QTest::keyClick(combo, Qt::Key_Up);
+        EXPECT_EQ(combo->GetCurSel(), 0);
+        EXPECT_EQ(combo->currentText(), combo->itemText(0));
     }
     EXPECT_TRUE(Dlg().UpdateData(true));
-    EXPECT_EQ(Dlg().m_repayMethod, -1);
-    EXPECT_EQ(Dlg().m_prepayMode, -1);
+    EXPECT_EQ(Dlg().m_repayMethod, 0);
+    EXPECT_EQ(Dlg().m_prepayMode, 0);
 
-    // Typing an item's very text still selects nothing; choosing it does.
+    // Typing an item's first characters picks it, as a choice does.
     ui::Type(Combo(IDC_REPAY_METHOD), QStringLiteral("等额本息"));
-    Dlg().UpdateData(true);
-    EXPECT_EQ(Dlg().m_repayMethod, -1);
-    ui::Choose(Combo(IDC_REPAY_METHOD), 1);
     Dlg().UpdateData(true);
     EXPECT_EQ(Dlg().m_repayMethod, 1);
 }
 
-TEST_F(Exchange, LeavingAComboBoxWithAnItemsTextTypedSelectsNothing)
+TEST_F(Exchange, PickingAnItemByKeysStartsItsHandler)
 {
-    // Handling 0 leaves edit 1015 editable; the handling handler would make it read-only for any
-    // other selection, so it shows whether leaving the box started that handler.
+    // Handling 0 leaves edit 1015 editable; the handling handler makes it read-only for handling 1,
+    // so it shows that a pick by the keyboard starts the handler as a pick by the mouse does.
+    ui::Choose(Combo(IDC_PREPAY_MODE), 0);
     ASSERT_FALSE(Edit(IDC_REDUCE_MONTHS)->isReadOnly());
-    ui::Type(Combo(IDC_REPAY_METHOD), QStringLiteral("等额本金"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ui::Type(Combo(IDC_PREPAY_MODE), QStringLiteral("减少月还款额"));
+    ui::Type(Combo(IDC_PREPAY_MODE), QStringLiteral("减少"));
+    EXPECT_EQ(Combo(IDC_PREPAY_MODE)->GetCurSel(), 1);
+    EXPECT_TRUE(Edit(IDC_REDUCE_MONTHS)->isReadOnly());
+    QTest::keyClick(Combo(IDC_PREPAY_MODE), Qt::Key_Up);
+    EXPECT_EQ(Combo(IDC_PREPAY_MODE)->GetCurSel(), 0);
+    EXPECT_FALSE(Edit(IDC_REDUCE_MONTHS)->isReadOnly());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), Combo(IDC_PREPAY_MODE));
-
-    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
-    EXPECT_EQ(Combo(IDC_PREPAY_MODE)->GetCurSel(), -1);
-    EXPECT_FALSE(Edit(IDC_REDUCE_MONTHS)->isReadOnly()) << "leaving the box started no handler";
     EXPECT_TRUE(Dlg().UpdateData(true));
-    EXPECT_EQ(Dlg().m_repayMethod, -1);
-    EXPECT_EQ(Dlg().m_prepayMode, -1);
-    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金")) << "the typed text stays";
+    EXPECT_EQ(Dlg().m_prepayMode, 0);
 }
 
-TEST_F(Exchange, IndexWithoutAnItemSelectsNoneAndOnlyMinusOneEmptiesTheText)
+TEST_F(Exchange, IndexWithoutAnItemShowsAnEmptyBox)
 {
-    struct Case {
-        int index;
-        const char* shownBefore;  // what the text part shows when the index is written
-        const char* shownAfter;
-    };
-    const Case cases[] = {
-        {-1, "等额本息", ""},
-        {2, "等额本息", "等额本息"},  // just past the last item
-        {99, "等额本金", "等额本金"},
-        {-2, "等额本息", "等额本息"},
-        {2, "typed text", "typed text"},
-        {-1, "typed text", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "index " << c.index << " over \"" << c.shownBefore << "\"");
-        const QString before = QString::fromUtf8(c.shownBefore);
-        const int item = Combo(IDC_REPAY_METHOD)->findText(before);
-        if (item >= 0)
-            ui::Choose(Combo(IDC_REPAY_METHOD), item);
-        else
-            ui::Type(Combo(IDC_REPAY_METHOD), before);
-        Dlg().m_repayMethod = c.index;
+    for (const int index : {-1, 2, 99, -2}) {
+        SCOPED_TRACE(testing::Message() << "index " << index);
+        ui::Choose(Combo(IDC_REPAY_METHOD), 1);
+        Dlg().m_repayMethod = index;
         Dlg().UpdateData(false);
         EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
         EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentIndex(), -1);
-        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString::fromUtf8(c.shownAfter));
+        EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
         Dlg().UpdateData(true);
-        EXPECT_EQ(Dlg().m_repayMethod, -1);
+        EXPECT_EQ(Dlg().m_repayMethod, -1) << "what the box shows is what is read";
     }
     Dlg().m_repayMethod = 1;
     Dlg().UpdateData(false);

@@ -297,7 +297,7 @@ private:
         } else if (kind < 42) {
             const int id = PickOf(kCombos);
             const QString text = Pick(2) == 0 ? QString::fromUtf8(PickOf(kOddTexts)) : QStringLiteral("等额本金");
-            Note("type \"" + text.toStdString() + "\" into combo box " + std::to_string(id));
+            Note("type \"" + text.toStdString() + "\" at combo box " + std::to_string(id));
             ui::Type(ui::Find<CComboBox>(m_dlg, id), text);
         } else if (kind < 56) {
             const int id = Pick(4) == 0 ? IDC_FIRST_PAY_DATE : PickOf(kPickers);
@@ -414,8 +414,8 @@ private:
     {
         const auto& boxes = m_answerer.Boxes();
         for (std::size_t b = static_cast<std::size_t>(m_boxesBefore); b < boxes.size(); ++b) {
-            if (boxes[b].text == QLatin1String("Please enter a number.") ||
-                boxes[b].text == QLatin1String("Please enter an integer.") ||
+            if (boxes[b].text == QString::fromUtf8(NUMBER_REQUIRED_TEXT) ||
+                boxes[b].text == QString::fromUtf8(INTEGER_REQUIRED_TEXT) ||
                 boxes[b].text == QLatin1String(INVALID_PARAMETER_TEXT))
                 return &boxes[b].text;
         }

@@ -393,7 +393,7 @@ TEST(PrepaymentEntry, HandlingRuleForNoHandlingDiffersFromTheDateRule)
     ui::BoxAnswerer answerer;
     ui::Choose(form.Combo(IDC_PREPAY_MODE), 0);
     ASSERT_EQ(answerer.Count(), 1);
-    EXPECT_EQ(answerer.Last().text, "Please enter a number.");
+    EXPECT_EQ(answerer.Last().text, "请输入一个数字。");
     EXPECT_EQ(form.dlg.m_prepayMode, PREPAY_NONE);
     EXPECT_EQ(StateOf(form), (GroupState{true, false}));
 
@@ -482,7 +482,7 @@ TEST(PrepaymentEntry, EveryWayOfTickingTheBoxRunsTheHandlerOnce)
         EXPECT_EQ(form.dlg.m_autoAdjust, 0);
         EXPECT_FALSE(form.ReduceMonths()->isReadOnly());
         for (const ui::ShownBox& box : answerer.Boxes())
-            EXPECT_EQ(box.text, "Please enter a number.");
+            EXPECT_EQ(box.text, "请输入一个数字。");
     }
 }
 
@@ -584,7 +584,7 @@ TEST(PrepaymentEntry, UnreadableMonthsGoBackWhenTheEditIsMadeReadOnly)
         EXPECT_EQ(form.ScheduleRows().size(), 12u);
         const auto boxes = form.Press(IDC_SUBMIT_RATE);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].text, "Please enter an integer.");
+        EXPECT_NE(boxes[0].text, "请输入一个整数。");
     }
     // Text that can be read stays as typed.
     Form form;
@@ -664,7 +664,7 @@ TEST(PrepaymentEntry, UnreadableEntryBooksNothing)
 
     const auto boxes = form.Press(IDC_SUBMIT_PREPAY);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Please enter an integer.");
+    EXPECT_EQ(boxes[0].text, "请输入一个整数。");
     EXPECT_EQ(form.BookedSlots(), 0);
     EXPECT_TRUE(form.PrepayRows().empty());
     EXPECT_EQ(form.Edit(IDC_PREPAY_AMOUNT)->text(), "750");

@@ -225,7 +225,7 @@ TEST(RateChangeEntry, UnreadableRateBooksNothing)
     const CPlanTable before = form.Plan();
     const auto boxes = form.ChangeRate(QDate(2011, 1, 20), "three");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Please enter a number.");
+    EXPECT_EQ(boxes[0].text, "请输入一个数字。");
     ExpectRates(form.Plan(), 6, 11, 3, 12, 6);
     EXPECT_EQ(form.Plan().m_rateChangedAt, before.m_rateChangedAt);
     EXPECT_EQ(form.RateTexts(), RateList(12, 6, 11, 3));

@@ -113,7 +113,7 @@ TEST_F(MainForm, ComboBoxesHoldTheirItemsInIndexOrder)
         ASSERT_EQ(combo->count(), items.size()) << id;
         for (int i = 0; i < items.size(); ++i)
             EXPECT_EQ(combo->itemText(i), items[i]) << id << " item " << i;
-        EXPECT_TRUE(combo->isEditable()) << id;
+        EXPECT_FALSE(combo->isEditable()) << id << " is a list to pick from";
     }
 }
 
@@ -213,17 +213,18 @@ TEST_P(CalculateByMethod, ListsThePublishedPlan)
 INSTANTIATE_TEST_SUITE_P(MainForm, CalculateByMethod, ::testing::ValuesIn(kMethodCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainForm, MethodTypedIntoTheBoxCalculatesByEqualInstallment)
+TEST_F(MainForm, TextTypedAtTheMethodBoxLeavesTheShownMethodToCount)
 {
     EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 0, QDate(2025, 1, 15));
-    ui::Type(Combo(IDC_REPAY_METHOD), QStringLiteral("按月"));
+    ui::Type(Combo(IDC_REPAY_METHOD), QStringLiteral("abc"));
+    ASSERT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金")) << "typing blanks nothing";
     Calculate();
-    EXPECT_EQ(Dlg().m_repayMethod, -1);
+    EXPECT_EQ(Dlg().m_repayMethod, 0);
     ASSERT_EQ(Schedule().GetItemCount(), 360);
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 5307.27"));
-    // Written back as no selection: the text part is emptied.
-    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
-    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
+    // The equal-principal plan of the cases above: 2777.78 + 4083.33 in month 1.
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 6861.11"));
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), 0);
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金"));
 }
 
 TEST_F(MainForm, EditedBaseRateReachesThePlanAtTheNextCalculate)
@@ -586,13 +587,11 @@ void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
 
 class EnterKey : public MainForm, public ::testing::WithParamInterface<EnterCase> {
 protected:
-    /// Puts the focus into the control (the text part of a combo box).
+    /// Puts the focus into the control.
     void Focus(int id)
     {
         QWidget* target = id == 0 ? static_cast<QWidget*>(&m_dlg->m_resultSheet.m_repayPage.m_list)
                                   : ui::Find<QWidget>(Dlg(), id);
-        if (auto* combo = qobject_cast<CComboBox*>(target))
-            target = combo->lineEdit();
         target->setFocus(Qt::TabFocusReason);
     }
 };
@@ -629,7 +628,7 @@ const EnterCase kEnterCases[] = {
     {"LoanEdit", IDC_LOAN_AMOUNT, Qt::NoModifier},
     {"KeypadEnterInTheRateEdit", IDC_ANNUAL_RATE, Qt::KeypadModifier},
     {"ReadOnlyLastPayDate", IDC_LAST_PAY_DATE, Qt::NoModifier},
-    {"MethodBoxText", IDC_REPAY_METHOD, Qt::NoModifier},
+    {"MethodBox", IDC_REPAY_METHOD, Qt::NoModifier},
     {"FirstPayDatePicker", IDC_FIRST_PAY_DATE, Qt::NoModifier},
     {"ScheduleList", 0, Qt::NoModifier},
 };
@@ -660,8 +659,6 @@ TEST_P(GroupEnterKey, ClicksTheGroupsSubmit)
     ui::Pick(Picker(IDC_RATE_CHANGE_DATE), QDate(2024, 6, 15));
     ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("4"));
     QWidget* target = ui::Find<QWidget>(Dlg(), c.id);
-    if (auto* combo = qobject_cast<CComboBox*>(target))
-        target = combo->lineEdit();
     target->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(OwnerName(Dlg().focusWidget()), QString::number(c.id));
 
@@ -705,7 +702,7 @@ TEST_F(MainForm, EnterWithAnUnreadableFieldShowsTheMessageAndCalculatesNothing)
     ui::Type(Edit(IDC_NEW_RATE), QStringLiteral("x"));
     QTest::keyClick(Edit(IDC_LOAN_AMOUNT), Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("请输入一个数字。"));
     EXPECT_TRUE(Dlg().isVisible());
     // As after a click on "计算": the command stops at the field it could not read.
     EXPECT_EQ(Schedule().GetItemCount(), 0);
@@ -832,9 +829,9 @@ void PrintTo(const TypedDateCase& c, std::ostream* os) { *os << c.name; }
 
 class TypedDate : public MainForm, public ::testing::WithParamInterface<TypedDateCase> {};
 
-// Typed from the year on, digit by digit as a person types, with or without leading zeros and
-// with or without "/" between the parts; the prepayment date's handler, which writes the form
-// back at every date the keys form on the way, must not lose a digit.
+// Typed whole once the focus arrives, digit by digit as a person types, with or without leading
+// zeros and with or without "/" between the parts, then Tab to the next field; the prepayment
+// date's handler, which writes the form back at the date typed, must not lose a digit.
 TEST_P(TypedDate, GivesTheTypedDate)
 {
     const TypedDateCase& c = GetParam();
@@ -846,6 +843,8 @@ TEST_P(TypedDate, GivesTheTypedDate)
     Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
     picker->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(picker, c.keys);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), picker);
     EXPECT_EQ(picker->date(), c.date) << picker->text().toStdString();
     ASSERT_TRUE(Dlg().UpdateData(true));
     const CTime& field = c.id == IDC_FIRST_PAY_DATE ? Dlg().m_firstPayDate

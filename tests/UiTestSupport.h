@@ -107,7 +107,18 @@ inline bool Reactivate(QWidget& window)
     return QTest::qWaitForWindowActive(&window);
 }
 
-/// Replaces an edit's text by typing, with key events that carry any text (Han characters too).
+/// Key presses and releases that carry any text (Han characters too), one for each character.
+inline void SendText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+/// Replaces an edit's text by typing.
 inline void Type(QLineEdit* edit, const QString& text)
 {
     edit->setFocus(Qt::MouseFocusReason);
@@ -116,18 +127,17 @@ inline void Type(QLineEdit* edit, const QString& text)
         QTest::keyClick(edit, Qt::Key_Delete);
         return;
     }
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
+    SendText(edit, text);
 }
 
-/// Types into the text part of an editable combo box.
+/// Types at a pick list, as a person picks an item by its first characters: the box shows the item
+/// whose text starts with what was typed, or stays as it was when none does.
 inline void Type(CComboBox* combo, const QString& text)
 {
-    Type(combo->lineEdit(), text);
+    combo->setFocus(Qt::MouseFocusReason);
+    // Typing after a pause starts a new search; the list is told so rather than waited for.
+    combo->view()->keyboardSearch(QString());
+    SendText(combo, text);
 }
 
 /// Chooses an item from the dropped list with the mouse.

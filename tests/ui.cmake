@@ -10,7 +10,7 @@ function(tessvale_ui_test name source)
 endfunction()
 
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
-                      AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest
+                      AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest ComboBoxTest
                       ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest CombinedLoanTest
                       PricingDlgTest HelpDlgTest FormDialogTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
