@@ -1,4 +1,4 @@
-// Report list over a table view with a frozen first column and a model that formats a cell only
+// Report list over a table view with frozen first columns and a model that formats a cell only
 // when it is shown or read.
 #include "ListCtrl.h"
 
@@ -53,6 +53,14 @@ int CListCtrl::InsertColumn(int position, const QString& title, int width)
     setColumnWidth(position, width);
     SyncFrozenColumns();
     return position;
+}
+
+bool CListCtrl::DeleteColumn(int position)
+{
+    if (!m_model.RemoveColumn(position))
+        return false;
+    SyncFrozenColumns();
+    return true;
 }
 
 bool CListCtrl::DeleteAllItems()
@@ -169,7 +177,7 @@ void CListCtrl::CopySelection()
 
 std::string CListCtrl::CsvText() const
 {
-    return ListCsvText(m_model, m_leadColumn);
+    return ListCsvText(m_model);
 }
 
 QString CListCtrl::DocumentName() const
@@ -225,7 +233,7 @@ void CListCtrl::ExportCsv()
 
 CListPrinter CListCtrl::Printer() const
 {
-    return CListPrinter(m_model, m_leadColumn, m_printHeading, DocumentName(), font());
+    return CListPrinter(m_model, m_printHeading, DocumentName(), font());
 }
 
 void CListCtrl::Print()
