@@ -110,6 +110,9 @@ void CListCtrl::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     CFrozenColumnView::changeEvent(event);
+    // Titles and cells in a larger font need wider columns.
+    if (event->type() == QEvent::FontChange)
+        WidenColumnsToContents();
 }
 
 void CListCtrl::SetRedraw(bool redraw)

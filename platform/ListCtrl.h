@@ -84,7 +84,8 @@ public:
     void PrintTo(QPrinter& printer) const;
 
 protected:
-    /// Rows are as tall as a line of the list's font, also once it takes its dialog's font.
+    /// Rows are as tall as a line of the list's font, and columns as wide as their titles and cells
+    /// in it, also once it takes its dialog's font.
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -306,6 +306,27 @@ TEST_F(Pages, ViewShowsEveryRowOfARefill)
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 0);
 }
 
+TEST_F(Pages, ColumnsAreAsWideAsTheirTitlesInTheListsFont)
+{
+    m_repay.resize(640, 300);
+    m_repay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_repay));
+    m_repay.FillList(PlanOf(3), 3, CLocalDate{2024, 1, 15});
+    for (const int points : {9, 20}) {
+        QFont font = m_repay.m_list.font();
+        font.setPointSize(points);
+        m_repay.m_list.setFont(font);
+        QApplication::processEvents();
+        QHeaderView* header = m_repay.m_list.horizontalHeader();
+        for (int c = 0; c < m_repay.m_list.GetColumnCount(); ++c) {
+            const QString title = m_repay.m_list.GetColumnTitle(c);
+            EXPECT_GE(m_repay.m_list.columnWidth(c), header->sectionSizeHint(c)) << points << " pt: " << title.toStdString();
+            EXPECT_GT(m_repay.m_list.columnWidth(c), header->fontMetrics().horizontalAdvance(title))
+                << points << " pt: " << title.toStdString();
+        }
+    }
+}
+
 TEST_F(Pages, RowsFitALineOfTheListsFont)
 {
     CPlanTable plan = PlanOf(3);
