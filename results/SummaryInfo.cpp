@@ -163,11 +163,9 @@ void CSummaryInfo::CreateChart()
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setAccessibleName(QStringLiteral("每月本金、利息与剩余本金图"));
     m_chartView->setAccessibleDescription(m_chartDescription);
-    m_chartView->setParent(this);
     ApplyPaletteToChart();
     LayOutFigures();
 }
-
 
 QString CSummaryInfo::Caption() const
 {
@@ -195,31 +193,30 @@ std::vector<CSummaryInfo::CColumn> CSummaryInfo::Columns() const
             figures.push_back({DAILY_DIFFERENCE_CAPTION, DailyDifferenceText(*m_dailyDifference)});
         return figures;
     };
-    // A part's own figures with its pricing, then the other method's, then the other handling's.
-    auto partColumn = [](const std::string& heading, const CPartFigures& part, std::vector<CKeyFigure> own) {
-        if (!part.pricingText.isEmpty())
-            own.push_back({PRICING_CAPTION, part.pricingText.toStdString()});
-        CColumn column{{heading, std::move(own)}, {"", part.otherMethod}};
-        if (!part.otherHandling.empty())
-            column.push_back({"", part.otherHandling});
-        return column;
+    // A part's own figures end with its pricing.
+    auto withPricing = [](std::vector<CKeyFigure> figures, const QString& pricing) {
+        if (!pricing.isEmpty())
+            figures.push_back({PRICING_CAPTION, pricing.toStdString()});
+        return figures;
     };
-    std::vector<CColumn> columns;
-    if (!m_combined) {
-        CPartFigures single = m_single;
-        single.pricingText = m_pricingText;
-        columns.push_back({{"", planWide(single.own)}});
-        if (!single.pricingText.isEmpty())
-            columns[0][0].figures.push_back({PRICING_CAPTION, single.pricingText.toStdString()});
-        CColumn others{{"", single.otherMethod}};
-        if (!single.otherHandling.empty())
-            others.push_back({"", single.otherHandling});
-        columns.push_back(std::move(others));
-        return columns;
+    // The other method's figures, then the other handling's where there are prepayments.
+    auto comparisons = [](const CPartFigures& part) {
+        CColumn groups{{"", part.otherMethod}};
+        if (!part.otherHandling.empty())
+            groups.push_back({"", part.otherHandling});
+        return groups;
+    };
+    // A single loan: its figures, and beside them what the comparisons give.
+    if (!m_combined)
+        return {{{"", withPricing(planWide(m_single.own), m_pricingText)}}, comparisons(m_single)};
+    // A 组合贷款: the combined figures, then each part's in a column of its own.
+    std::vector<CColumn> columns = {{{kCombinedHeading, planWide(m_combinedFigures)}}};
+    for (int part = 0; part < 2; ++part) {
+        CColumn column{{kPartNames[part], withPricing(m_parts[part].own, m_parts[part].pricingText)}};
+        for (CGroup& group : comparisons(m_parts[part]))
+            column.push_back(std::move(group));
+        columns.push_back(std::move(column));
     }
-    columns.push_back({{kCombinedHeading, planWide(m_combinedFigures)}});
-    for (int part = 0; part < 2; ++part)
-        columns.push_back(partColumn(kPartNames[part], m_parts[part], m_parts[part].own));
     return columns;
 }
 
@@ -251,9 +248,7 @@ void CSummaryInfo::SyncLabels()
             bool startsGroup = true;
             if (!group.heading.empty()) {
                 if (headingsUsed == m_headingLabels.size()) {
-                    auto* heading = new QLabel(m_content);
-                    heading->setFont(bold);
-                    m_headingLabels.push_back(heading);
+                    m_headingLabels.push_back(new QLabel(m_content));
                 }
                 QLabel* heading = m_headingLabels[headingsUsed++];
                 heading->setText(QString::fromStdString(group.heading));
@@ -317,7 +312,6 @@ void CSummaryInfo::SetChartPoints(QList<QPointF> principal, QList<QPointF> payme
     if (isVisible() && m_chart)
         UpdateChart();
 }
-
 
 void CSummaryInfo::FillList(const CPlanTable& plan, const CPlanInputs& inputs, int resultingTerm)
 {
