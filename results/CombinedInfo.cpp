@@ -15,6 +15,13 @@ CCombinedInfo::CCombinedInfo() : CResultPage("组合还款", kColumns.data(), st
     m_list.SetDocumentName(QStringLiteral("组合还款计划"));
 }
 
+bool CCombinedInfo::OnInitDialog()
+{
+    const bool result = CResultPage::OnInitDialog();
+    m_list.SetFrozenColumns(2);
+    return result;
+}
+
 void CCombinedInfo::FillList(const CCombinedPlan& plan)
 {
     m_filling = &plan;

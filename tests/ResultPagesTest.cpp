@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 
+#include "CombinedInfo.h"
 #include "Resource.h"
 #include "TessvaleDlg.h"
 #include "UiTestSupport.h"
@@ -98,6 +99,15 @@ TEST_F(Pages, ColumnTitlesWidthsAndStyles)
         }
         EXPECT_EQ(list.GetItemCount(), 0);
     }
+}
+
+TEST(CombinedPage, DateAndMonthFirstAndKeptInView)
+{
+    CCombinedInfo page;
+    page.OnInitDialog();
+    EXPECT_EQ(Titles(page.m_list), (QStringList{"还款日期", "月份", "商贷月供", "公积金月供", "合计月供", "合计本金", "合计利息",
+                                                "剩余本金合计"}));
+    EXPECT_EQ(page.m_list.FrozenColumns(), 2);
 }
 
 TEST_F(Pages, ClickingATitleDoesNotSort)
