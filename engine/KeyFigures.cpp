@@ -13,6 +13,9 @@ std::string MoneyFigureText(double value)
     char digits[400];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
     std::string text(digits, result.ptr);
+    // An amount that rounds to nothing is no debt: "0.00", never "-0.00".
+    if (text == "-0.00")
+        text.erase(0, 1);
     const std::size_t start = text[0] == '-' ? 1 : 0;
     const std::size_t point = text.find('.');
     for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(point) - 3; at > static_cast<std::ptrdiff_t>(start); at -= 3)
@@ -63,12 +66,48 @@ std::vector<CKeyFigure> LoanFigures(const CPlanInputs& inputs)
     };
 }
 
+std::optional<double> AdjustedPayment(const CPlanTable& calculated, int resultingTerm)
+{
+    const int payments = CPlanTable::SlotsOfTerm(resultingTerm);
+    for (int k = payments - 1; k >= 0; --k) {
+        if (calculated.m_prepayModeAt[k] == PREPAY_LOWER_PAYMENT && calculated.m_prepay[k] > 0.0) {
+            // One paid with the last payment repaid the loan: nothing is paid after it.
+            if (k + 1 >= payments)
+                return std::nullopt;
+            return calculated.m_payment[k + 1];
+        }
+    }
+    return std::nullopt;
+}
+
+std::string InterestSettingText(const CLocalDate& disbursed)
+{
+    return "按日计息，放款日 " + ComputeLastPayDate(disbursed, 1);
+}
+
+std::string DailyDifferenceText(double difference)
+{
+    const std::string text = MoneyFigureText(difference);
+    if (!std::isfinite(difference) || text[0] == '-' || text.rfind("0.00 ", 0) == 0)
+        return text;
+    return "+" + text;
+}
+
 std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary)
 {
+    std::vector<CKeyFigure> figures = OwnKeyFigures(summary);
+    for (CKeyFigure& figure : OtherMethodFigures(summary))
+        figures.push_back(std::move(figure));
+    return figures;
+}
+
+std::vector<CKeyFigure> OwnKeyFigures(const CPlanSummary& summary)
+{
     const bool principal = summary.method == METHOD_EQUAL_PRINCIPAL;
-    const std::string other = MethodName(principal ? METHOD_EQUAL_INSTALLMENT : METHOD_EQUAL_PRINCIPAL);
     std::vector<CKeyFigure> figures;
     figures.push_back({principal ? "首月还款" : "每月还款", MoneyFigureText(summary.paymentFirst)});
+    if (summary.adjustedPayment)
+        figures.push_back({ADJUSTED_PAYMENT_CAPTION, MoneyFigureText(*summary.adjustedPayment)});
     figures.push_back({"末月还款", MoneyFigureText(summary.paymentLast)});
     if (principal)
         figures.push_back({"每月递减", MoneyFigureText(summary.monthlyDecrease)});
@@ -82,6 +121,14 @@ std::vector<CKeyFigure> PlanKeyFigures(const CPlanSummary& summary)
     } else {
         figures.push_back({"提前还款节省利息", "无提前还款"});
     }
+    return figures;
+}
+
+std::vector<CKeyFigure> OtherMethodFigures(const CPlanSummary& summary)
+{
+    const bool principal = summary.method == METHOD_EQUAL_PRINCIPAL;
+    const std::string other = MethodName(principal ? METHOD_EQUAL_INSTALLMENT : METHOD_EQUAL_PRINCIPAL);
+    std::vector<CKeyFigure> figures;
     figures.push_back({other + "总利息", MoneyFigureText(summary.otherMethod.totalInterest)});
     figures.push_back({other + "还款总额", MoneyFigureText(summary.otherMethod.totalPaid)});
     figures.push_back({other + "还款期数", MonthsFigureText(summary.otherMethod.payments)});

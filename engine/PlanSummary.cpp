@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "KeyFigures.h"
+
 namespace {
 
 /// Slot of the last payment of a plan of `payments` payments, or -1 when it has none. A plan never
@@ -66,6 +68,7 @@ CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inpu
         if (summary.method == METHOD_EQUAL_PRINCIPAL && last >= 1)
             summary.monthlyDecrease = calculated.m_payment[0] - calculated.m_payment[1];
     }
+    summary.adjustedPayment = AdjustedPayment(calculated, resultingTerm);
     summary.totals = TotalsOf(calculated, resultingTerm);
     summary.lastPayDate = ComputeLastPayDate(inputs.firstPayDate, resultingTerm);
     for (int k = 0; k <= last; ++k) {
@@ -124,5 +127,5 @@ bool HasFiniteFigures(const CPlanSummary& summary)
         if (!std::isfinite(figure))
             return false;
     }
-    return true;
+    return !summary.adjustedPayment || std::isfinite(*summary.adjustedPayment);
 }

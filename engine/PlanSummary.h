@@ -1,6 +1,7 @@
 // The key figures of a calculated plan: what the summary page and the planner show.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "PaymentCalendar.h"
@@ -34,6 +35,7 @@ struct CPlanSummary {
     double paymentFirst = 0.0;     ///< the first month's payment
     double paymentLast = 0.0;      ///< the last month's payment
     double monthlyDecrease = 0.0;  ///< equal principal: first payment minus the second; else 0
+    std::optional<double> adjustedPayment;  ///< 调整后月供 (AdjustedPayment), none without one
     CPlanTotals totals;
     std::string lastPayDate;       ///< "YYYY-MM-DD", as the form shows it
     bool hasPrepayments = false;   ///< a prepayment above 0 is booked within the plan
@@ -53,6 +55,7 @@ struct CPlanSummary {
 /// - The other method's plan is a copy with the bookings as Calculate left them (worked-out months
 ///   and cut prepayments included), computed the same way by the other method.
 /// - The other handling is SummarizeOtherHandling's.
+/// - The payment after the last lowering prepayment is AdjustedPayment's.
 /// A resulting term of 0 or less gives no payment and totals of 0; a term above MAX_PAYMENTS reads
 /// slot 359 at most. Nothing outside slots 0 to 360 is read whatever the arguments.
 CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inputs, int resultingTerm);

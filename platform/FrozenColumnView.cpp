@@ -1,4 +1,4 @@
-// The frozen first column: a second view of the same model and selection over the view's left
+// The frozen first columns: a second view of the same model and selection over the view's left
 // edge, shown while the view is scrolled sideways.
 #include "FrozenColumnView.h"
 
@@ -8,31 +8,50 @@
 
 #include "ListHeader.h"
 
-void CFrozenColumnView::SetFrozenFirstColumn(bool frozen)
+void CFrozenColumnView::SetFrozenColumns(int count)
 {
-    if (frozen == m_frozenWanted)
+    count = std::max(count, 0);
+    if (count == m_frozenCount)
         return;
-    m_frozenWanted = frozen;
-    if (!frozen) {
+    m_frozenCount = count;
+    if (count == 0) {
         delete m_frozen;
         m_frozen = nullptr;
         return;
     }
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (section == 0 && m_frozen) {
-            m_frozen->setColumnWidth(0, size);
-            UpdateFrozenColumn();
-        }
-    });
+    if (!m_watchingWidths) {
+        m_watchingWidths = true;
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+            if (section < FrozenCount() && m_frozen) {
+                m_frozen->setColumnWidth(section, size);
+                UpdateFrozenColumn();
+            }
+        });
+    }
+    SyncFrozenColumns();
     UpdateFrozenColumn();
 }
 
 QTableView* CFrozenColumnView::FrozenColumnView()
 {
-    if (m_frozenWanted && !m_frozen)
+    if (m_frozenCount > 0 && !m_frozen)
         CreateFrozenView();
     return m_frozen;
+}
+
+int CFrozenColumnView::FrozenCount() const
+{
+    const int columns = model() ? model()->columnCount() : 0;
+    return std::min(m_frozenCount, columns);
+}
+
+int CFrozenColumnView::FrozenWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < FrozenCount(); ++c)
+        width += columnWidth(c);
+    return width;
 }
 
 void CFrozenColumnView::CreateFrozenView()
@@ -72,11 +91,17 @@ void CFrozenColumnView::SyncFrozenColumns()
     if (!m_frozen)
         return;
     const int columns = model() ? model()->columnCount() : 0;
-    m_frozen->setAccessibleName(columns > 0 ? model()->headerData(0, Qt::Horizontal).toString() : QString());
-    for (int c = 1; c < columns; ++c)
-        m_frozen->setColumnHidden(c, true);
-    if (columns > 0)
-        m_frozen->setColumnWidth(0, columnWidth(0));
+    const int frozen = FrozenCount();
+    // A screen reader names the frozen view by the titles of its columns.
+    QStringList titles;
+    for (int c = 0; c < frozen; ++c)
+        titles.append(model()->headerData(c, Qt::Horizontal).toString());
+    m_frozen->setAccessibleName(titles.join(QStringLiteral("、")));
+    for (int c = 0; c < columns; ++c) {
+        m_frozen->setColumnHidden(c, c >= frozen);
+        if (c < frozen)
+            m_frozen->setColumnWidth(c, columnWidth(c));
+    }
     UpdateFrozenColumn();
 }
 
@@ -99,9 +124,9 @@ void CFrozenColumnView::changeEvent(QEvent* event)
 
 void CFrozenColumnView::UpdateFrozenColumn()
 {
-    if (!m_frozenWanted)
+    if (m_frozenCount == 0)
         return;
-    const bool scrolled = horizontalScrollBar()->value() > 0 && model() && model()->columnCount() > 0;
+    const bool scrolled = horizontalScrollBar()->value() > 0 && FrozenCount() > 0;
     if (!scrolled) {
         if (m_frozen)
             m_frozen->hide();
@@ -110,8 +135,7 @@ void CFrozenColumnView::UpdateFrozenColumn()
     // Made the first time the view scrolls sideways: a list never scrolled never builds it.
     if (!m_frozen)
         CreateFrozenView();
-    m_frozen->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
-                          viewport()->height() + horizontalHeader()->height());
+    m_frozen->setGeometry(frameWidth(), frameWidth(), FrozenWidth(), viewport()->height() + horizontalHeader()->height());
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
     m_frozen->show();
     m_frozen->raise();
@@ -132,12 +156,12 @@ void CFrozenColumnView::scrollContentsBy(int dx, int dy)
 
 void CFrozenColumnView::KeepClearOfFrozenColumn(const QModelIndex& index)
 {
-    // The frozen column covers the viewport's left edge, as wide as the first column, only while
-    // the view is scrolled sideways; the first column's own cells show in it.
-    if (!m_frozenWanted || !index.isValid() || index.column() == 0)
+    // The frozen columns cover the viewport's left edge, as wide as they are together, only while
+    // the view is scrolled sideways; their own cells show in them.
+    if (m_frozenCount == 0 || !index.isValid() || index.column() < FrozenCount())
         return;
     QScrollBar* bar = horizontalScrollBar();
-    const int hidden = columnWidth(0) - visualRect(index).left();
+    const int hidden = FrozenWidth() - visualRect(index).left();
     if (bar->value() > 0 && hidden > 0)
         bar->setValue(bar->value() - hidden);
 }

@@ -1,5 +1,5 @@
-// CFrozenColumnView: a table view whose first column can stay in view when it scrolls sideways. A
-// second view of the same model and selection, showing only that column, lies over the left edge
+// CFrozenColumnView: a table view whose first columns can stay in view when it scrolls sideways. A
+// second view of the same model and selection, showing only those columns, lies over the left edge
 // while the view is scrolled, and the cursor is kept clear of it.
 #pragma once
 
@@ -10,23 +10,26 @@ class CFrozenColumnView : public QTableView {
 public:
     using QTableView::QTableView;
 
-    /// Keeps the first column in view when the view scrolls sideways. The model is set first.
-    void SetFrozenFirstColumn(bool frozen);
+    /// Keeps the first `count` columns in view when the view scrolls sideways (0: none). The model
+    /// is set first.
+    void SetFrozenColumns(int count);
+    int FrozenColumns() const { return m_frozenCount; }
     /// The view over the left edge (made when the view first scrolls sideways, or here), or none
-    /// when the first column is not frozen.
+    /// when no column is frozen.
     QTableView* FrozenColumnView();
 
     /// Scrolls as a table view does, then further left when the cell would lie under the frozen
-    /// column.
+    /// columns.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
-    /// The frozen column takes the view's columns, widths and titles again after columns were added.
+    /// The frozen columns take the view's columns, widths and titles again after columns were
+    /// added or removed.
     void SyncFrozenColumns();
-    /// The frozen column takes the view's grid and selection behaviour again.
+    /// The frozen columns take the view's grid and selection behaviour again.
     void SyncFrozenStyle();
 
-    /// The frozen column takes the view's font and row height.
+    /// The frozen columns take the view's font and row height.
     void changeEvent(QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -35,9 +38,14 @@ protected:
 private:
     void UpdateFrozenColumn();
     void CreateFrozenView();
-    /// Scrolls left until the cell lies to the right of the frozen column.
+    /// The columns frozen as the model has them now: at most its column count.
+    int FrozenCount() const;
+    /// The width the frozen columns take together.
+    int FrozenWidth() const;
+    /// Scrolls left until the cell lies to the right of the frozen columns.
     void KeepClearOfFrozenColumn(const QModelIndex& index);
 
-    bool m_frozenWanted = false;
+    int m_frozenCount = 0;
+    bool m_watchingWidths = false;
     QTableView* m_frozen = nullptr;
 };

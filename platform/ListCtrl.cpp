@@ -1,4 +1,4 @@
-// Report list over a table view with a frozen first column and a model that formats a cell only
+// Report list over a table view with frozen first columns and a model that formats a cell only
 // when it is shown or read.
 #include "ListCtrl.h"
 
@@ -55,6 +55,14 @@ int CListCtrl::InsertColumn(int position, const QString& title, int width)
     return position;
 }
 
+bool CListCtrl::DeleteColumn(int position)
+{
+    if (!m_model.RemoveColumn(position))
+        return false;
+    SyncFrozenColumns();
+    return true;
+}
+
 bool CListCtrl::DeleteAllItems()
 {
     m_model.Clear();
@@ -102,6 +110,9 @@ void CListCtrl::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     CFrozenColumnView::changeEvent(event);
+    // Titles and cells in a larger font need wider columns.
+    if (event->type() == QEvent::FontChange)
+        WidenColumnsToContents();
 }
 
 void CListCtrl::SetRedraw(bool redraw)
@@ -169,7 +180,7 @@ void CListCtrl::CopySelection()
 
 std::string CListCtrl::CsvText() const
 {
-    return ListCsvText(m_model, m_leadColumn);
+    return ListCsvText(m_model);
 }
 
 QString CListCtrl::DocumentName() const
@@ -225,7 +236,7 @@ void CListCtrl::ExportCsv()
 
 CListPrinter CListCtrl::Printer() const
 {
-    return CListPrinter(m_model, m_leadColumn, m_printHeading, DocumentName(), font());
+    return CListPrinter(m_model, m_printHeading, DocumentName(), font());
 }
 
 void CListCtrl::Print()

@@ -1,6 +1,6 @@
 // CListCtrl: a report list of text cells with centred column titles, grid lines and row selection,
 // and a context menu that copies, selects, exports and prints its rows. The cells are kept by
-// CListModel, the first column can be frozen (CFrozenColumnView), the rows' text comes from
+// CListModel, the first columns can be frozen (CFrozenColumnView), the rows' text comes from
 // ListText, the printout from CListPrinter and the export is written by WriteAtomicFile.
 #pragma once
 
@@ -23,6 +23,8 @@ public:
 
     /// Inserts a column with a centred title and a width in pixels; returns its position.
     int InsertColumn(int position, const QString& title, int width);
+    /// Removes the column at the position with its cells; false when there is none.
+    bool DeleteColumn(int position);
     bool DeleteAllItems();
     /// Inserts a row whose first cell is the text; rows are appended, and the new row's index is
     /// returned.
@@ -48,11 +50,9 @@ public:
     /// hidden list does so when it is next shown: its text is not measured before it is seen.
     void WidenColumnsToContents();
 
-    // What the list gives away: its rows copied, exported as CSV and printed.
+    // What the list gives away: its rows copied, exported as CSV and printed, every column as
+    // the list shows it.
 
-    /// A column put before the list's own in an export and a printout (e.g. a date per row).
-    using CLeadColumn = ::CLeadColumn;
-    void SetLeadColumn(CLeadColumn column) { m_leadColumn = std::move(column); }
     /// Lines printed above the rows (the plan's key figures), asked for when printing.
     void SetPrintHeading(std::function<QStringList()> heading) { m_printHeading = std::move(heading); }
     /// The document's title in a printout and the file name an export proposes (without ".csv").
@@ -71,7 +71,7 @@ public:
     QString SelectionText() const;
     /// Puts SelectionText on the clipboard (nothing when no row is selected).
     void CopySelection();
-    /// Every row (with the lead column) as a CSV document.
+    /// Every row as a CSV document.
     std::string CsvText() const;
     /// Asks for a file name and writes every row there as CSV; a failure is told in a message box.
     void ExportCsv();
@@ -84,7 +84,8 @@ public:
     void PrintTo(QPrinter& printer) const;
 
 protected:
-    /// Rows are as tall as a line of the list's font, also once it takes its dialog's font.
+    /// Rows are as tall as a line of the list's font, and columns as wide as their titles and cells
+    /// in it, also once it takes its dialog's font.
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -100,7 +101,6 @@ private:
     unsigned m_extendedStyle = 0;
     bool m_redraw = true;
     bool m_widenWhenShown = false;
-    CLeadColumn m_leadColumn;
     std::function<QStringList()> m_printHeading;
     QString m_documentName;
     SaveNameChooser m_chooseSaveName;

@@ -60,6 +60,28 @@ void CListModel::AddColumn(int position, const QString& title)
     endInsertColumns();
 }
 
+bool CListModel::RemoveColumn(int position)
+{
+    const int oldCount = columnCount();
+    if (position < 0 || position >= oldCount)
+        return false;
+    beginRemoveColumns({}, position, position);
+    m_titles.removeAt(position);
+    if (m_rows > 0) {
+        std::vector<CCell> cells;
+        cells.reserve(static_cast<std::size_t>(m_rows) * (oldCount - 1));
+        for (int r = 0; r < m_rows; ++r) {
+            for (int c = 0; c < oldCount; ++c) {
+                if (c != position)
+                    cells.push_back(std::move(m_cells[static_cast<std::size_t>(r) * oldCount + c]));
+            }
+        }
+        m_cells = std::move(cells);
+    }
+    endRemoveColumns();
+    return true;
+}
+
 void CListModel::BeginBatch()
 {
     if (m_batchDepth++ == 0)

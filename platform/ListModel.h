@@ -30,6 +30,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void AddColumn(int position, const QString& title);
+    /// Removes the column at the position with its cells; false when there is none.
+    bool RemoveColumn(int position);
     /// Between BeginBatch and EndBatch rows change without a notification each; EndBatch tells
     /// the views once that everything may have changed. Batches nest.
     void BeginBatch();

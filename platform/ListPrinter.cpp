@@ -12,9 +12,9 @@
 #include "ListModel.h"
 #include "ListText.h"
 
-CListPrinter::CListPrinter(const CListModel& model, const CLeadColumn& lead,
-                           const std::function<QStringList()>& heading, QString documentName, QFont font)
-    : m_model(model), m_lead(lead), m_heading(heading), m_documentName(std::move(documentName)),
+CListPrinter::CListPrinter(const CListModel& model, const std::function<QStringList()>& heading,
+                           QString documentName, QFont font)
+    : m_model(model), m_heading(heading), m_documentName(std::move(documentName)),
       m_font(std::move(font))
 {
 }
@@ -78,7 +78,7 @@ void CListPrinter::BuildPrintDocument(QTextDocument& document) const
     }
     cursor.insertBlock();
 
-    const QStringList titles = ListTitleTexts(m_model, &m_lead);
+    const QStringList titles = ListTitleTexts(m_model);
     QTextTableFormat tableFormat;
     tableFormat.setHeaderRowCount(1);  // repeated at the top of every page
     tableFormat.setCellPadding(2);
@@ -98,7 +98,7 @@ void CListPrinter::BuildPrintDocument(QTextDocument& document) const
         cell.insertText(titles.at(c), headFormat);
     }
     for (int r = 0; r < m_model.rowCount(); ++r) {
-        const QStringList cells = ListRowTexts(m_model, r, &m_lead);
+        const QStringList cells = ListRowTexts(m_model, r);
         for (int c = 0; c < cells.size(); ++c) {
             QTextCursor cell = table->cellAt(r + 1, c).firstCursorPosition();
             if (c > 0)

@@ -11,17 +11,16 @@ class CListModel;
 class QPrinter;
 class QTextDocument;
 class QWidget;
-struct CLeadColumn;
 
 class CListPrinter {
 public:
     /// Lets the user set up the printer; false cancels.
     using PrinterChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
 
-    /// The printer reads the list's cells, lead column and heading when it prints, so they must
-    /// outlive it; the heading may be empty.
-    CListPrinter(const CListModel& model, const CLeadColumn& lead, const std::function<QStringList()>& heading,
-                 QString documentName, QFont font);
+    /// The printer reads the list's cells and heading when it prints, so they must outlive it; the
+    /// heading may be empty.
+    CListPrinter(const CListModel& model, const std::function<QStringList()>& heading, QString documentName,
+                 QFont font);
 
     /// Asks for a printer (through the chooser, else the print dialog offering the document's
     /// pages) and prints every row with the heading lines.
@@ -36,7 +35,6 @@ private:
     void LayOutForPrinter(QTextDocument& document, QPrinter& printer) const;
 
     const CListModel& m_model;
-    const CLeadColumn& m_lead;
     const std::function<QStringList()>& m_heading;
     QString m_documentName;
     QFont m_font;

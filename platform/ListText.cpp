@@ -4,21 +4,17 @@
 #include "CsvText.h"
 #include "ListModel.h"
 
-QStringList ListTitleTexts(const CListModel& model, const CLeadColumn* lead)
+QStringList ListTitleTexts(const CListModel& model)
 {
     QStringList titles;
-    if (lead && lead->text)
-        titles.append(lead->title);
     for (int c = 0; c < model.columnCount(); ++c)
         titles.append(model.Title(c));
     return titles;
 }
 
-QStringList ListRowTexts(const CListModel& model, int row, const CLeadColumn* lead)
+QStringList ListRowTexts(const CListModel& model, int row)
 {
     QStringList cells;
-    if (lead && lead->text)
-        cells.append(lead->text(row));
     for (int c = 0; c < model.columnCount(); ++c)
         cells.append(model.Cell(row, c).trimmed());
     return cells;
@@ -46,22 +42,22 @@ QString TabSeparatedRows(const CListModel& model, const std::vector<int>& rows)
 {
     if (rows.empty())
         return {};
-    QString text = TabSeparatedLine(ListTitleTexts(model, nullptr));
+    QString text = TabSeparatedLine(ListTitleTexts(model));
     for (int row : rows)
-        text += TabSeparatedLine(ListRowTexts(model, row, nullptr));
+        text += TabSeparatedLine(ListRowTexts(model, row));
     return text;
 }
 
-std::string ListCsvText(const CListModel& model, const CLeadColumn& lead)
+std::string ListCsvText(const CListModel& model)
 {
     std::vector<std::string> titles;
-    for (const QString& title : ListTitleTexts(model, &lead))
+    for (const QString& title : ListTitleTexts(model))
         titles.push_back(title.toStdString());
     std::vector<std::vector<std::string>> rows;
     rows.reserve(static_cast<std::size_t>(model.rowCount()));
     for (int r = 0; r < model.rowCount(); ++r) {
         std::vector<std::string> cells;
-        for (const QString& cell : ListRowTexts(model, r, &lead))
+        for (const QString& cell : ListRowTexts(model, r))
             cells.push_back(cell.toStdString());
         rows.push_back(std::move(cells));
     }

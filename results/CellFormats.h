@@ -2,8 +2,12 @@
 // cell is shown, through the shared cell texts.
 #pragma once
 
+#include <cmath>
+#include <string>
+
 #include "CellText.h"
 #include "ListCtrl.h"
+#include "PaymentCalendar.h"
 
 namespace cell {
 
@@ -11,6 +15,25 @@ namespace cell {
 inline CCellValue PaymentNumber(int slot)
 {
     return {[](double, std::int32_t code) { return PaymentNumberText(code); }, 0.0, slot};
+}
+/// The date of the payment of the slot held in the code, counted from the first payment date
+/// (held in the number as (year × 12 + month − 1) × 32 + day, a whole number doubles hold exactly).
+inline CCellValue PaymentDate(const CLocalDate& firstPayDate, int slot)
+{
+    const double packed = (static_cast<double>(firstPayDate.year) * 12 + (firstPayDate.month - 1)) * 32 + firstPayDate.day;
+    return {[](double number, std::int32_t code) {
+                const double months = std::floor(number / 32);
+                const double years = std::floor(months / 12);
+                const CLocalDate first{static_cast<int>(years), static_cast<int>(months - years * 12) + 1,
+                                       static_cast<int>(number - months * 32)};
+                return ComputeLastPayDate(first, code + 1);
+            },
+            packed, slot};
+}
+/// "%d" of a count of days.
+inline CCellValue Days(std::int32_t days)
+{
+    return {[](double, std::int32_t code) { return std::to_string(code); }, 0.0, days};
 }
 /// "%8.2f" of a money value or rate.
 inline CCellValue Money(double value)

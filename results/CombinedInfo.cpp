@@ -2,19 +2,24 @@
 #include "CombinedInfo.h"
 
 #include "CellFormats.h"
+#include "ListTitles.h"
 
 namespace {
 
-constexpr CColumnDef kColumns[] = {
-    {"还款日期", 90},  {"月份", 50},     {"商贷月供", 80},   {"公积金月供", 80},
-    {"合计月供", 80},  {"合计本金", 80}, {"合计利息", 80},   {"剩余本金合计", 100},
-};
+constexpr auto kColumns = ColumnDefs(kCombinedTitles, std::array{90, 50, 80, 80, 80, 80, 80, 100});
 
 }  // namespace
 
-CCombinedInfo::CCombinedInfo() : CResultPage("组合还款", kColumns, static_cast<int>(std::size(kColumns)))
+CCombinedInfo::CCombinedInfo() : CResultPage("组合还款", kColumns.data(), static_cast<int>(kColumns.size()))
 {
     m_list.SetDocumentName(QStringLiteral("组合还款计划"));
+}
+
+bool CCombinedInfo::OnInitDialog()
+{
+    const bool result = CResultPage::OnInitDialog();
+    m_list.SetFrozenColumns(2);
+    return result;
 }
 
 void CCombinedInfo::FillList(const CCombinedPlan& plan)

@@ -9,6 +9,10 @@ class CCombinedInfo : public CResultPage {
 public:
     CCombinedInfo();
 
+    /// Column set-up as every page's, then the payment date and the month are kept in view when
+    /// the list scrolls sideways.
+    bool OnInitDialog() override;
+
     /// Deletes all rows and lists every month of the combined plan.
     void FillList(const CCombinedPlan& plan);
 

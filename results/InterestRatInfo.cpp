@@ -2,17 +2,15 @@
 #include "InterestRatInfo.h"
 
 #include "CellFormats.h"
+#include "ListTitles.h"
 
 namespace {
 
-constexpr CColumnDef kColumns[] = {
-    {"月份", 50},
-    {"年利率（%）", 180},
-};
+constexpr auto kColumns = ColumnDefs(kRateTitles, std::array{50, 180});
 
 }  // namespace
 
-CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns, static_cast<int>(std::size(kColumns)))
+CInterestRatInfo::CInterestRatInfo() : CResultPage("年利率", kColumns.data(), static_cast<int>(kColumns.size()))
 {
     m_list.SetDocumentName(QStringLiteral("年利率"));
 }

@@ -2,20 +2,16 @@
 #include "PayBeforeLastDayInfo.h"
 
 #include "CellFormats.h"
+#include "ListTitles.h"
 
 namespace {
 
-constexpr CColumnDef kColumns[] = {
-    {"月份", 50},
-    {"还款额", 80},
-    {"处理方式", 80},
-    {"减少还款期", 80},
-};
+constexpr auto kColumns = ColumnDefs(kPrepaymentTitles, std::array{50, 80, 80, 80});
 
 }  // namespace
 
 CPayBeforeLastDayInfo::CPayBeforeLastDayInfo()
-    : CResultPage("提前还款信息", kColumns, static_cast<int>(std::size(kColumns)))
+    : CResultPage("提前还款信息", kColumns.data(), static_cast<int>(kColumns.size()))
 {
     m_list.SetDocumentName(QStringLiteral("提前还款"));
 }

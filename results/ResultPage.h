@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstddef>
 
 #include "ListCtrl.h"
 #include "PlanSummary.h"
@@ -15,6 +17,16 @@ struct CColumnDef {
     const char* title;
     int width;
 };
+
+/// The columns of these titles at these widths, in order.
+template <std::size_t N>
+constexpr std::array<CColumnDef, N> ColumnDefs(const std::array<const char*, N>& titles, const std::array<int, N>& widths)
+{
+    std::array<CColumnDef, N> columns{};
+    for (std::size_t c = 0; c < N; ++c)
+        columns[c] = {titles[c], widths[c]};
+    return columns;
+}
 
 class CResultPage : public QWidget {
     Q_OBJECT

@@ -1,5 +1,5 @@
-// CSummaryInfo: the summary page, the key figures of the last calculated plan and a chart of its
-// months.
+// CSummaryInfo: the summary page, the key figures of the last calculated plan in groups that stack
+// when the page is narrow, and a chart of its months wherever it fits whole.
 #pragma once
 
 #include <QList>
@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "CombinedPlan.h"
@@ -20,6 +22,7 @@ class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
+class QScrollArea;
 class QValueAxis;
 
 class CSummaryInfo : public QWidget {
@@ -40,32 +43,46 @@ public:
         const CPlanTable* plan;
         CPlanInputs inputs;
         int resultingTerm;
+        /// The pricing the part's rates come from, shown as its 利率定价 (empty: none).
+        QString pricingText = QString();
     };
-    /// Shows a 组合贷款: the combined plan's figures first, then each part's (with what the other
-    /// handling of its prepayments would give), and charts the combined months.
+    /// Shows a 组合贷款: the combined plan's figures first, then each part's (with the other
+    /// method's, what the other handling of its prepayments would give and its own 利率定价), and
+    /// charts the combined months.
     void FillCombined(const CCombinedPlan& combined, const CPart& commercial, const CPart& fund);
 
-    /// The figures as lines "caption：value", for a printout; empty before a plan is shown.
+    /// Names the pricing the single loan's rates come from ("LPR 3.50% + 加点 −30BP，每年1月1日重定价")
+    /// as its figure 利率定价; an empty text takes the figure away. A 组合贷款 shows each part's own.
+    void SetPricingText(const QString& text);
+    /// Names the plan's interest setting as the figure 计息方式 (InterestSettingText: "按日计息，放款日
+    /// 2021-06-15"), with the plan's (the combined plan's) first figures; an empty text takes it away.
+    void SetInterestSetting(const QString& text);
+    /// The total interest counted by days less that counted by months, shown as 与按月计息相差
+    /// ("+71.94 元") beside the interest setting; none takes the figure away.
+    void SetDailyDifference(std::optional<double> difference);
+
+    /// The figures as lines: a group's heading alone ("商业贷款"), a figure as "caption：value";
+    /// for a printout; empty before a plan is shown.
     QStringList FigureLines() const;
     /// The loan the figures are of (amount, rate, term, method, first payment date) as lines
     /// "caption：value", for a printout; empty before a plan is shown.
     QStringList LoanLines() const { return m_loanLines; }
-    /// Names the pricing the plan's rates come from ("LPR 3.50% + 加点 −30BP，每年1月1日重定价") as
-    /// the figure 利率定价; an empty text takes the figure away.
-    void SetPricingText(const QString& text);
-    /// The value label of the 利率定价 figure.
-    QLabel* PricingLine()
-    {
-        SyncLabels();
-        return m_pricing.value;
-    }
-    /// The value label of a figure by its caption (nullptr when the page has no such figure).
+    /// The value label of the first figure shown with that caption (nullptr when there is none).
     QLabel* Figure(const QString& caption);
+    /// The value label of a figure in the column headed `heading` ("组合贷款", "商业贷款",
+    /// "公积金贷款"), nullptr when that column has no such figure.
+    QLabel* Figure(const QString& heading, const QString& caption);
+    /// The label of a column's heading, nullptr when no column has it.
+    QLabel* Heading(const QString& heading);
+    /// The scroll area the figures lie in; its widget holds every figure's labels.
+    QScrollArea* FigureArea() const { return m_scroll; }
     /// The chart, made when the page is first shown (nullptr before).
     QChartView* ChartView() const { return m_chartView; }
     QChart* Chart() const { return m_chart; }
     /// The chart's series are brought up to date when the page is shown (or at once if it is).
     bool ChartIsCurrent() const { return !m_chartStale; }
+    /// True while the chart lies beside the figures, false while below them or hidden.
+    bool ChartBeside() const { return m_chartBeside; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,33 +90,69 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct CFigure {
+    /// Figures shown together, under a heading or none.
+    struct CGroup {
+        std::string heading;
+        std::vector<CKeyFigure> figures;
+    };
+    /// Groups stacked in one column: a column is never split.
+    using CColumn = std::vector<CGroup>;
+    /// One part's figures: its own, the other method's and the other handling's.
+    struct CPartFigures {
+        std::vector<CKeyFigure> own, otherMethod, otherHandling;
+        QString pricingText;
+    };
+    /// The labels of a row of a column: a heading, or a figure's caption and value (a long value
+    /// stands on a line of its own under its caption).
+    struct CRowLabels {
+        QLabel* heading = nullptr;
+        QLabel* caption = nullptr;
+        QLabel* value = nullptr;
+        bool startsGroup = false;
+        bool valueBelow = false;
+    };
+    struct CFigureLabels {
         QLabel* caption;
         QLabel* value;
     };
-    /// The figures to show in order (a figure without a value heads a group).
-    void ShowFigures(const std::vector<CKeyFigure>& figures);
+
+    /// The columns to show, from the figures and texts set.
+    std::vector<CColumn> Columns() const;
     /// The labels no longer show the figures: brought up to date at once while the page is shown,
     /// else when it is shown or a label is asked for.
     void MarkLabelsStale();
-    /// Shows the figures and the pricing in labels (hiding the labels left) and lays them out.
+    /// Shows the columns in labels (hiding the labels left) and lays them out.
     void SyncLabels();
-    static void SetFigure(const CFigure& figure, const QString& caption, const QString& value);
+    static void SetFigure(const CFigureLabels& figure, const QString& caption, const QString& value);
     /// The months charted: each month's principal and payment, and the remaining principal.
     void SetChartPoints(QList<QPointF> principal, QList<QPointF> payment, QList<QPointF> remaining);
     void UpdateChart();
-    /// Puts the figures shown into as many columns as the page's height needs; shows the chart
-    /// beside them only where it has room to be read.
+    /// Places the columns of figures in the scroll area, side by side as far as its width allows
+    /// and stacked below one another after that, and the chart beside them, below them or nowhere.
     void LayOutFigures();
+    /// The least width at which the chart's axis labels are read whole.
+    int ChartLeastWidth() const;
+    /// The least height at which the chart's axis titles are read whole along its plot.
+    int ChartLeastHeight() const;
     void ApplyPaletteToChart();
-    /// Builds the chart beside the figures.
+    /// Builds the chart.
     void CreateChart();
 
-    std::vector<CFigure> m_figures;  // the labels of the figures shown first, then spare ones
-    CFigure m_pricing{};              // 利率定价, after the figures (made with the first labels)
-    std::vector<CKeyFigure> m_shownFigures;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;  // the scroll area's widget: every figure's labels
+    std::vector<CFigureLabels> m_figureLabels;  // shown first, then spare ones
+    std::vector<QLabel*> m_headingLabels;       // shown first, then spare ones
+    std::vector<std::vector<CRowLabels>> m_laidColumns;
+
+    // What the page shows: a single loan's figures, or a 组合贷款's.
+    bool m_combined = false;
+    CPartFigures m_single;
+    std::vector<CKeyFigure> m_combinedFigures;
+    CPartFigures m_parts[2];
     QString m_pricingText;
-    QWidget* m_figurePanel = nullptr;
+    QString m_interestSetting;
+    std::optional<double> m_dailyDifference;
+
     QAreaSeries* m_principalArea = nullptr;
     QAreaSeries* m_interestArea = nullptr;
     QStringList m_loanLines;
@@ -114,6 +167,7 @@ private:
     QValueAxis* m_remainingAxis = nullptr;
     QList<QPointF> m_principalPoints, m_paymentPoints, m_remainingPoints;
     bool m_chartStale = false;
+    bool m_chartBeside = false;
     bool m_hasPlan = false;
     bool m_labelsStale = false;
 };

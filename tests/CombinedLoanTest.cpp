@@ -72,13 +72,13 @@ TEST_F(CombinedLoan, EachPartKeepsItsFieldsAndListsAndSharesMethodAndFirstDate)
     EnterBothParts();
     ui::Click(Button(IDC_CALCULATE));
     EXPECT_EQ(Schedule().GetItemCount(), 240) << "the form shows the 公积金 part";
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 1701.59"));  // PMT(3.25%/12, 240, 300000)
+    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral(" 1701.59"));  // PMT(3.25%/12, 240, 300000)
 
     ClickTab(CTessvaleDlg::PART_COMMERCIAL);
     EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("700000"));
     EXPECT_EQ(Edit(IDC_TERM_MONTHS)->text(), QStringLiteral("360"));
     EXPECT_EQ(Schedule().GetItemCount(), 360);
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 3715.09"));  // PMT(4.9%/12, 360, 700000)
+    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral(" 3715.09"));  // PMT(4.9%/12, 360, 700000)
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentIndex(), 1) << "the method is the whole plan's";
     EXPECT_EQ(Picker(IDC_FIRST_PAY_DATE)->date(), QDate(2025, 1, 15));
 

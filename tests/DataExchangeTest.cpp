@@ -436,7 +436,7 @@ TEST_F(Exchange, CommandStopsWhereAFieldCannotBeRead)
     EXPECT_EQ(m_boxes.Last().text, QStringLiteral("请输入一个整数。"));
     const CListCtrl& schedule = Dlg().m_resultSheet.m_repayPage.m_list;
     ASSERT_EQ(schedule.GetItemCount(), 12);
-    EXPECT_EQ(schedule.GetItemText(0, 1), QStringLiteral("   10.00")) << "the plan of 120 stays";
+    EXPECT_EQ(schedule.GetItemText(0, 2), QStringLiteral("   10.00")) << "the plan of 120 stays";
     EXPECT_EQ(std::memcmp(&Dlg().Plan().m_payment, &before.m_payment, sizeof before.m_payment), 0);
     // What was typed stays, the unreadable text focused and selected for correction.
     EXPECT_EQ(Edit(IDC_LOAN_AMOUNT)->text(), QStringLiteral("240"));

@@ -206,22 +206,24 @@ TEST_F(ListsOfAPlan, CopyPutsTheSelectedRowsWithTitlesAsTabSeparatedText)
 
     const QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0].split(u'\t'), (QStringList{"月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)",
+    EXPECT_EQ(lines[0].split(u'\t'), (QStringList{"还款日期", "月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)",
                                                    "已还利息(含本月)", "已还总额(含本月)", "剩余本金", "备注"}));
     const int copied[] = {2, 3, 4, 300};
     for (int i = 0; i < 4; ++i) {
         const QStringList cells = lines[i + 1].split(u'\t');
-        ASSERT_EQ(cells.size(), 9);
+        ASSERT_EQ(cells.size(), 10);
         const int k = copied[i];
-        EXPECT_EQ(cells[0], QString::number(k + 1)) << "no padding";
+        // Payments fall on the 15th, by hand from the first payment date.
+        EXPECT_EQ(cells[0], QDate(2024, 1, 15).addMonths(k).toString(Qt::ISODate)) << "each row with its date";
+        EXPECT_EQ(cells[1], QString::number(k + 1)) << "no padding";
         const double expected[] = {plan.m_principal[k], plan.m_interest[k], plan.m_payment[k], plan.m_paidPrincipal[k],
                                    plan.m_paidInterest[k], plan.m_paidTotal[k], plan.m_remaining[k]};
         for (int c = 0; c < 7; ++c) {
             bool ok = false;
-            EXPECT_NEAR(cells[c + 1].toDouble(&ok), expected[c], 0.005) << k << " column " << c + 1;
-            EXPECT_TRUE(ok) << cells[c + 1].toStdString();
+            EXPECT_NEAR(cells[c + 2].toDouble(&ok), expected[c], 0.005) << k << " column " << c + 2;
+            EXPECT_TRUE(ok) << cells[c + 2].toStdString();
         }
-        EXPECT_EQ(cells[8], QString());
+        EXPECT_EQ(cells[9], QString());
     }
 
     // The menu's "复制" does the same; "全选" then copies every row.
@@ -232,7 +234,7 @@ TEST_F(ListsOfAPlan, CopyPutsTheSelectedRowsWithTitlesAsTabSeparatedText)
     QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
     const QStringList all = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(all.size(), 361);
-    EXPECT_EQ(all[360].split(u'\t')[6], QStringLiteral("1910616.19"));
+    EXPECT_EQ(all[360].split(u'\t')[7], QStringLiteral("1910616.19"));
 }
 
 TEST_F(ListsOfAPlan, ExportWritesEveryRowWithItsDateAsUtf8Csv)
@@ -567,7 +569,7 @@ TEST_F(ListsOfAPlan, ExportProposesTheDocumentsFolderElseHome)
     EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("还款计划.csv"));
 }
 
-TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
+TEST_F(ListsOfAPlan, DateAndMonthColumnsStayInViewWhenScrolledSideways)
 {
     QTableView* frozen = List().FrozenColumnView();
     ASSERT_NE(frozen, nullptr);
@@ -576,20 +578,29 @@ TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
     ASSERT_GT(List().horizontalScrollBar()->value(), 0);
     QApplication::processEvents();
     ASSERT_TRUE(frozen->isVisible());
+    const int frozenWidth = List().columnWidth(0) + List().columnWidth(1);
     EXPECT_EQ(frozen->geometry().left(), List().frameWidth());
-    EXPECT_EQ(frozen->width(), List().columnWidth(0));
-    for (int c = 1; c < 9; ++c)
+    EXPECT_EQ(frozen->width(), frozenWidth);
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    for (int c = 2; c < 10; ++c)
         EXPECT_TRUE(frozen->isColumnHidden(c)) << c;
-    EXPECT_EQ(frozen->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("月份"));
+    EXPECT_EQ(frozen->columnWidth(0), List().columnWidth(0));
+    EXPECT_EQ(frozen->columnWidth(1), List().columnWidth(1));
+    EXPECT_EQ(frozen->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("还款日期"));
+    EXPECT_EQ(frozen->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("月份"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(frozen);
     ASSERT_NE(iface, nullptr);
-    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("月份")) << "a screen reader names the column";
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("还款日期、月份")) << "a screen reader names the columns";
+    // A row reads its date and month in the frozen columns.
+    const QModelIndex first = frozen->indexAt(QPoint(2, 2));
+    EXPECT_EQ(frozen->model()->data(first).toString(), QStringLiteral("2024-01-15"));
 
     // It follows the rows up and down and shares the selection.
     List().verticalScrollBar()->setValue(200);
     EXPECT_EQ(frozen->verticalScrollBar()->value(), 200);
     const QModelIndex top = frozen->indexAt(QPoint(2, 2));
-    EXPECT_EQ(top.row(), List().indexAt(QPoint(List().columnWidth(0) + 5, 2)).row());
+    EXPECT_EQ(top.row(), List().indexAt(QPoint(frozenWidth + 5, 2)).row());
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(top).center());
     EXPECT_TRUE(List().selectionModel()->isRowSelected(top.row(), {}));
 
@@ -598,13 +609,13 @@ TEST_F(ListsOfAPlan, MonthColumnStaysInViewWhenScrolledSideways)
     EXPECT_FALSE(frozen->isVisible());
 }
 
-TEST_F(ListsOfAPlan, CursorMovedSidewaysByKeyboardStaysClearOfTheMonthColumn)
+TEST_F(ListsOfAPlan, CursorMovedSidewaysByKeyboardStaysClearOfTheFrozenColumns)
 {
     CListCtrl& list = List();
     QTableView* frozen = list.FrozenColumnView();
     ASSERT_NE(frozen, nullptr);
     list.setFocus();
-    list.setCurrentIndex(list.model()->index(3, 1));
+    list.setCurrentIndex(list.model()->index(3, 2));
     const int last = list.GetColumnCount() - 1;
     // Where the current cell lies in the list's own coordinates, as the frozen column's geometry is.
     const auto currentCell = [&list] {
@@ -618,26 +629,26 @@ TEST_F(ListsOfAPlan, CursorMovedSidewaysByKeyboardStaysClearOfTheMonthColumn)
         EXPECT_TRUE(QRect(list.viewport()->mapTo(&list, QPoint(0, 0)), list.viewport()->size()).contains(cell))
             << step << " column " << column << " is in view";
         if (frozen->isVisible()) {
-            EXPECT_FALSE(frozen->geometry().intersects(cell)) << step << " column " << column << " is under the month column";
+            EXPECT_FALSE(frozen->geometry().intersects(cell)) << step << " column " << column << " is under the frozen columns";
         }
     };
-    for (int c = 2; c <= last; ++c) {
+    for (int c = 3; c <= last; ++c) {
         QTest::keyClick(&list, Qt::Key_Right);
         expectClear("right", c);
     }
     ASSERT_GT(list.horizontalScrollBar()->value(), 0) << "the list scrolled sideways";
     ASSERT_TRUE(frozen->isVisible());
-    for (int c = last - 1; c >= 1; --c) {
+    for (int c = last - 1; c >= 2; --c) {
         QTest::keyClick(&list, Qt::Key_Left);
         expectClear("left", c);
     }
-    // Home goes to the month column itself, shown in its place with the list scrolled back.
+    // Home goes to the date column itself, shown in its place with the list scrolled back.
     list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
     list.setCurrentIndex(list.model()->index(3, last));
     QTest::keyClick(&list, Qt::Key_Home);
     QApplication::processEvents();
     EXPECT_EQ(list.currentIndex().column(), 0);
-    EXPECT_EQ(list.horizontalScrollBar()->value(), 0) << "the month column itself is shown in place";
+    EXPECT_EQ(list.horizontalScrollBar()->value(), 0) << "the date column itself is shown in place";
     EXPECT_FALSE(frozen->isVisible());
 }
 

@@ -49,55 +49,67 @@ std::string Padded(double number, std::int32_t code)
     return " " + std::to_string(static_cast<int>(number)) + "/" + std::to_string(code) + " ";
 }
 
-/// Two columns, three rows: a padded text, a cell formatted from its value, and a row left empty
-/// but for its first cell.
+/// Three columns, three rows: a date, a padded text, a cell formatted from its value, and a row left
+/// empty but for its first cell.
 class ListTextOfAModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_model.AddColumn(0, QStringLiteral("月份"));
-        m_model.AddColumn(1, QStringLiteral("备注,说明"));
-        m_model.SetCell(m_model.AppendRow(QStringLiteral("  1 ")), 1, QStringLiteral("甲"));
-        m_model.SetCell(m_model.AppendRow(CCellValue{&Padded, 2.0, 7}), 1, QStringLiteral("say \"hi\""));
-        m_model.AppendRow(QStringLiteral("3"));
+        m_model.AddColumn(0, QStringLiteral("还款日期"));
+        m_model.AddColumn(1, QStringLiteral("月份"));
+        m_model.AddColumn(2, QStringLiteral("备注,说明"));
+        int row = m_model.AppendRow(QStringLiteral("2024-01-15"));
+        m_model.SetCell(row, 1, QStringLiteral("  1 "));
+        m_model.SetCell(row, 2, QStringLiteral("甲"));
+        row = m_model.AppendRow(QStringLiteral("2024-02-15"));
+        m_model.SetCell(row, 1, CCellValue{&Padded, 2.0, 7});
+        m_model.SetCell(row, 2, QStringLiteral("say \"hi\""));
+        m_model.AppendRow(QStringLiteral("2024-03-15"));
     }
 
     CListModel m_model;
 };
 
-TEST_F(ListTextOfAModel, RowsAreTrimmedAndTheLeadColumnComesFirstOnlyWithItsText)
+TEST_F(ListTextOfAModel, EveryColumnInOrderWithRowsTrimmed)
 {
-    const CLeadColumn lead{QStringLiteral("还款日期"), [](int row) { return QStringLiteral("d%1").arg(row); }};
-    EXPECT_EQ(ListTitleTexts(m_model, nullptr), (QStringList{"月份", "备注,说明"}));
-    EXPECT_EQ(ListTitleTexts(m_model, &lead), (QStringList{"还款日期", "月份", "备注,说明"}));
-    EXPECT_EQ(ListRowTexts(m_model, 0, &lead), (QStringList{"d0", "1", "甲"}));
-    EXPECT_EQ(ListRowTexts(m_model, 1, nullptr), (QStringList{"2/7", "say \"hi\""}));
-    EXPECT_EQ(ListRowTexts(m_model, 2, nullptr), (QStringList{"3", ""}));
-    const CLeadColumn titleOnly{QStringLiteral("还款日期"), {}};
-    EXPECT_EQ(ListTitleTexts(m_model, &titleOnly), ListTitleTexts(m_model, nullptr));
+    EXPECT_EQ(ListTitleTexts(m_model), (QStringList{"还款日期", "月份", "备注,说明"}));
+    EXPECT_EQ(ListRowTexts(m_model, 0), (QStringList{"2024-01-15", "1", "甲"}));
+    EXPECT_EQ(ListRowTexts(m_model, 1), (QStringList{"2024-02-15", "2/7", "say \"hi\""}));
+    EXPECT_EQ(ListRowTexts(m_model, 2), (QStringList{"2024-03-15", "", ""}));
 }
 
 TEST_F(ListTextOfAModel, TabSeparatedRowsAreTheTitlesAndTheRowsGiven)
 {
-    EXPECT_EQ(TabSeparatedRows(m_model, {0, 2}), QStringLiteral("月份\t备注,说明\n1\t甲\n3\t\n"));
-    EXPECT_EQ(TabSeparatedRows(m_model, {1}), QStringLiteral("月份\t备注,说明\n2/7\t\"say \"\"hi\"\"\"\n"));
+    EXPECT_EQ(TabSeparatedRows(m_model, {0, 2}),
+              QStringLiteral("还款日期\t月份\t备注,说明\n2024-01-15\t1\t甲\n2024-03-15\t\t\n"));
+    EXPECT_EQ(TabSeparatedRows(m_model, {1}),
+              QStringLiteral("还款日期\t月份\t备注,说明\n2024-02-15\t2/7\t\"say \"\"hi\"\"\"\n"));
     EXPECT_EQ(TabSeparatedRows(m_model, {}), QString()) << "nothing without a row, not even the titles";
 }
 
-TEST_F(ListTextOfAModel, CsvIsEveryRowWithTheLeadColumnInTheOneWriter)
+TEST_F(ListTextOfAModel, CsvIsEveryRowInTheOneWriter)
 {
     // By hand: the byte-order mark, CR LF after every line, a field with a comma or a quote quoted.
-    const CLeadColumn lead{QStringLiteral("还款日期"), [](int row) { return QStringLiteral("2024-0%1-15").arg(row + 1); }};
-    EXPECT_EQ(ListCsvText(m_model, lead), "\xEF\xBB\xBF"
-                                          "还款日期,月份,\"备注,说明\"\r\n"
-                                          "2024-01-15,1,甲\r\n"
-                                          "2024-02-15,2/7,\"say \"\"hi\"\"\"\r\n"
-                                          "2024-03-15,3,\r\n");
-    EXPECT_EQ(ListCsvText(m_model, {}), "\xEF\xBB\xBF"
-                                        "月份,\"备注,说明\"\r\n"
-                                        "1,甲\r\n"
-                                        "2/7,\"say \"\"hi\"\"\"\r\n"
-                                        "3,\r\n");
+    EXPECT_EQ(ListCsvText(m_model), "\xEF\xBB\xBF"
+                                    "还款日期,月份,\"备注,说明\"\r\n"
+                                    "2024-01-15,1,甲\r\n"
+                                    "2024-02-15,2/7,\"say \"\"hi\"\"\"\r\n"
+                                    "2024-03-15,,\r\n");
+}
+
+TEST_F(ListTextOfAModel, ARemovedColumnTakesItsCellsAlong)
+{
+    m_model.AddColumn(2, QStringLiteral("计息天数"));
+    m_model.SetCell(0, 2, QStringLiteral("31"));
+    EXPECT_EQ(ListRowTexts(m_model, 0), (QStringList{"2024-01-15", "1", "31", "甲"}));
+    EXPECT_EQ(ListRowTexts(m_model, 1), (QStringList{"2024-02-15", "2/7", "", "say \"hi\""}));
+    ASSERT_TRUE(m_model.RemoveColumn(2));
+    EXPECT_EQ(ListTitleTexts(m_model), (QStringList{"还款日期", "月份", "备注,说明"}));
+    EXPECT_EQ(ListRowTexts(m_model, 0), (QStringList{"2024-01-15", "1", "甲"}));
+    EXPECT_EQ(ListRowTexts(m_model, 1), (QStringList{"2024-02-15", "2/7", "say \"hi\""}));
+    EXPECT_FALSE(m_model.RemoveColumn(3));
+    EXPECT_FALSE(m_model.RemoveColumn(-1));
+    EXPECT_EQ(m_model.columnCount(), 3);
 }
 
 }  // namespace

@@ -66,12 +66,13 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-/// The rows that each list must show for a plan and a term, from the engine's cell texts.
-std::vector<QStringList> ScheduleRows(const CPlanTable& p)
+/// The rows that each list must show for a plan and a term, from the engine's cell texts; the
+/// schedule's dated from the first payment date.
+std::vector<QStringList> ScheduleRows(const CPlanTable& p, const CTime& firstPayDate)
 {
     std::vector<QStringList> rows;
     for (int k = 0; k < p.ScheduleRowCount(); ++k)
-        rows.push_back({Q(PaymentNumberText(k)), Q(MoneyText(p.m_principal[k])), Q(MoneyText(p.m_interest[k])),
+        rows.push_back({Q(ComputeLastPayDate(firstPayDate, k + 1)), Q(PaymentNumberText(k)), Q(MoneyText(p.m_principal[k])), Q(MoneyText(p.m_interest[k])),
                         Q(MoneyText(p.m_payment[k])), Q(MoneyText(p.m_paidPrincipal[k])),
                         Q(MoneyText(p.m_paidInterest[k])), Q(MoneyText(p.m_paidTotal[k])),
                         Q(MoneyText(p.m_remaining[k])), Q(PrepayRemarkText(p.m_prepay[k], p.m_prepayModeAt[k]))});
@@ -180,7 +181,7 @@ public:
             return Fail("the plan table differs from what the engine gives for this command");
         const int term = m_dlg.m_termMonths;
         if (!CheckList(m_dlg.m_resultSheet.m_repayPage.m_list, refreshed & kSchedule, m_scheduleWatch, scheduleBefore,
-                       ScheduleRows(m_dlg.Plan()), "schedule"))
+                       ScheduleRows(m_dlg.Plan(), m_dlg.m_firstPayDate), "schedule"))
             return false;
         if (!CheckList(m_dlg.m_resultSheet.m_prepayPage.m_list, refreshed & kPrepay, m_prepayWatch, prepayBefore,
                        PrepayRows(m_dlg.Plan(), term), "prepayment"))

@@ -683,8 +683,8 @@ TEST(PrepaymentEntry, BookingAtSlot360IsKeptOutOfThePlanAndCleared)
     // 360 payments of 1 at a rate of 0: the booking at slot 360 changed nothing.
     const auto rows = form.ScheduleRows();
     ASSERT_EQ(rows.size(), 360u);
-    EXPECT_EQ(rows.back()[7], "    0.00");
-    EXPECT_EQ(rows.back()[4], "  360.00");
+    EXPECT_EQ(rows.back()[8], "    0.00");
+    EXPECT_EQ(rows.back()[5], "  360.00");
     EXPECT_EQ(form.Edit(IDC_LAST_PAY_DATE)->text(), "2040-04-20");
     EXPECT_EQ(form.Plan().m_prepay[MAX_PAYMENTS], 100.0);
     EXPECT_EQ(form.Plan().m_reduceMonthsAt[MAX_PAYMENTS], 0);

@@ -105,8 +105,8 @@ protected:
     /// The summary's 利率定价 figure as a printout shows it, or empty while it is not shown.
     QString SummaryPricing()
     {
-        const QLabel* value = Dlg().m_resultSheet.m_summaryPage.PricingLine();
-        return value->isHidden() ? QString() : QStringLiteral("利率定价：") + value->text();
+        const QLabel* value = Dlg().m_resultSheet.m_summaryPage.Figure(QStringLiteral("利率定价"));
+        return value ? QStringLiteral("利率定价：") + value->text() : QString();
     }
 };
 

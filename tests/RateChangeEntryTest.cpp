@@ -138,11 +138,11 @@ TEST(RateChangeEntry, ChangeBeforeTheFirstCalculateAndItsPayments)
         SCOPED_TRACE(testing::Message() << "slot " << k);
         const double payment = form.Plan().m_payment[k];
         EXPECT_EQ(std::round(payment * 10000) / 10000, k < 7 ? 8.6066 : 8.5427);
-        EXPECT_EQ(rows[k][3], k < 7 ? "    8.61" : "    8.54");
-        EXPECT_EQ(rows[k][2], QString::asprintf("%8.2f", form.Plan().m_interest[k]));
+        EXPECT_EQ(rows[k][4], k < 7 ? "    8.61" : "    8.54");
+        EXPECT_EQ(rows[k][3], QString::asprintf("%8.2f", form.Plan().m_interest[k]));
     }
-    EXPECT_EQ(rows[0][2], "    0.50");  // 100 × 6 / 1200
-    EXPECT_EQ(rows[11][7], "    0.00");
+    EXPECT_EQ(rows[0][3], "    0.50");  // 100 × 6 / 1200
+    EXPECT_EQ(rows[11][8], "    0.00");
     EXPECT_EQ(form.Edit(IDC_LAST_PAY_DATE)->text(), "2011-04-20");
 }
 

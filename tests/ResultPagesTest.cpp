@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 
+#include "CombinedInfo.h"
 #include "Resource.h"
 #include "TessvaleDlg.h"
 #include "UiTestSupport.h"
@@ -74,9 +75,9 @@ QList<int> Widths(const CListCtrl& list)
 
 TEST_F(Pages, ColumnTitlesWidthsAndStyles)
 {
-    EXPECT_EQ(Titles(m_repay.m_list), (QStringList{"月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)",
+    EXPECT_EQ(Titles(m_repay.m_list), (QStringList{"还款日期", "月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)",
                                                    "已还利息(含本月)", "已还总额(含本月)", "剩余本金", "备注"}));
-    EXPECT_EQ(Widths(m_repay.m_list), (QList<int>{50, 80, 80, 80, 120, 120, 120, 80, 200}));
+    EXPECT_EQ(Widths(m_repay.m_list), (QList<int>{90, 50, 80, 80, 80, 120, 120, 120, 80, 200}));
     EXPECT_EQ(Titles(m_prepay.m_list), (QStringList{"月份", "还款额", "处理方式", "减少还款期"}));
     EXPECT_EQ(Widths(m_prepay.m_list), (QList<int>{50, 80, 80, 80}));
     EXPECT_EQ(Titles(m_rate.m_list), (QStringList{"月份", "年利率（%）"}));
@@ -98,6 +99,15 @@ TEST_F(Pages, ColumnTitlesWidthsAndStyles)
         }
         EXPECT_EQ(list.GetItemCount(), 0);
     }
+}
+
+TEST(CombinedPage, DateAndMonthFirstAndKeptInView)
+{
+    CCombinedInfo page;
+    page.OnInitDialog();
+    EXPECT_EQ(Titles(page.m_list), (QStringList{"还款日期", "月份", "商贷月供", "公积金月供", "合计月供", "合计本金", "合计利息",
+                                                "剩余本金合计"}));
+    EXPECT_EQ(page.m_list.FrozenColumns(), 2);
 }
 
 TEST_F(Pages, ClickingATitleDoesNotSort)
@@ -123,11 +133,11 @@ TEST_F(Pages, ScheduleRowHasEveryColumnInItsFormat)
     plan.m_paidInterest[0] = -3.5;
     plan.m_paidTotal[0] = 99999.995;
     plan.m_remaining[0] = 0.004;
-    m_repay.FillList(plan, 1);
+    m_repay.FillList(plan, 1, CLocalDate{2024, 1, 15});
     ASSERT_EQ(m_repay.m_list.GetItemCount(), 1);
-    // Note the column order: principal, interest, then payment.
+    // Note the column order: the date, the month, principal, interest, then payment.
     EXPECT_EQ(ui::Rows(m_repay.m_list).front(),
-              (QStringList{"     1", "  500.00", "    0.12", "  500.12", "1234567.89", "   -3.50", "99999.99",
+              (QStringList{"2024-01-15", "     1", "  500.00", "    0.12", "  500.12", "1234567.89", "   -3.50", "99999.99",
                            "    0.00", ""}));
 }
 
@@ -149,9 +159,9 @@ TEST_P(ScheduleRemark, FollowsTheBookedAmountAndHandling)
     plan.m_prepayModeAt[2] = GetParam().mode;
     m_repay.FillList(plan, 5);
     ASSERT_EQ(m_repay.m_list.GetItemCount(), 5);
-    EXPECT_EQ(m_repay.m_list.GetItemText(2, 8), QString::fromUtf8(GetParam().remark));
-    EXPECT_EQ(m_repay.m_list.GetItemText(1, 8), QString());
-    EXPECT_EQ(m_repay.m_list.GetItemText(3, 8), QString());
+    EXPECT_EQ(m_repay.m_list.GetItemText(2, 9), QString::fromUtf8(GetParam().remark));
+    EXPECT_EQ(m_repay.m_list.GetItemText(1, 9), QString());
+    EXPECT_EQ(m_repay.m_list.GetItemText(3, 9), QString());
 }
 
 const RemarkCase kRemarks[] = {
@@ -198,7 +208,57 @@ TEST_F(Pages, ScheduleListsEveryPaymentOfThePlan)
     ASSERT_EQ(lengthened.Calculate(4.9, METHOD_EQUAL_PRINCIPAL, 12000.0, 12), 18);
     m_repay.FillList(lengthened, 12);
     ASSERT_EQ(m_repay.m_list.GetItemCount(), 18);
-    EXPECT_EQ(m_repay.m_list.GetItemText(17, 7), QStringLiteral("    0.00"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(17, 8), QStringLiteral("    0.00"));
+}
+
+// Payment dates never leave their month: after a first payment on the 31st, a shorter month's
+// payment falls on its last day (by hand from the calendar).
+TEST_F(Pages, EveryRowIsDatedFromTheFirstPayment)
+{
+    CPlanTable plan = PlanOf(14);
+    m_repay.FillList(plan, 14, CLocalDate{2024, 1, 31});
+    const QStringList expected = {"2024-01-31", "2024-02-29", "2024-03-31", "2024-04-30"};
+    for (int k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(m_repay.m_list.GetItemText(k, 0), expected[k]) << "payment " << k + 1;
+    EXPECT_EQ(m_repay.m_list.GetItemText(13, 0), QStringLiteral("2025-02-28"));
+    // A refill from another first payment dates every row again; a fill without one keeps it.
+    m_repay.FillList(plan, CPlanInputs{1000.0, 14, 4.9, METHOD_EQUAL_PRINCIPAL, CLocalDate{1999, 12, 15}});
+    EXPECT_EQ(m_repay.m_list.GetItemText(0, 0), QStringLiteral("1999-12-15"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(1, 0), QStringLiteral("2000-01-15"));
+    m_repay.FillList(PlanOf(3), 3);
+    EXPECT_EQ(m_repay.m_list.GetItemText(2, 0), QStringLiteral("2000-02-15"));
+}
+
+TEST_F(Pages, DayCountsAreAColumnAfterTheMonthWhileGiven)
+{
+    CPlanTable plan = PlanOf(4);
+    m_repay.FillList(plan, 4, CLocalDate{2024, 1, 15});
+    {
+        const std::vector<int> days = {31, 29, 31};
+        m_repay.SetDayCounts(&days);
+    }
+    ASSERT_TRUE(m_repay.HasDayCounts());
+    EXPECT_EQ(Titles(m_repay.m_list).mid(0, 4), (QStringList{"还款日期", "月份", "计息天数", "还款本金"}));
+    EXPECT_EQ(ui::Rows(m_repay.m_list)[0].mid(0, 4), (QStringList{"2024-01-15", "     1", "31", "   10.00"}));
+    EXPECT_EQ(m_repay.m_list.GetItemText(2, 2), QStringLiteral("31"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(3, 2), QString()) << "a row without a count shows none";
+    EXPECT_EQ(m_repay.m_list.GetItemText(3, 10), QString()) << "the remark stays last";
+
+    // A refill keeps the column and fills it; the days were copied.
+    CPlanTable other = PlanOf(2);
+    other.m_payment[1] = 77;
+    m_repay.FillList(other, 2, CLocalDate{2024, 1, 15});
+    EXPECT_EQ(ui::Rows(m_repay.m_list)[1], (QStringList{"2024-02-15", "     2", "29", "   11.00", "    0.50", "   77.00",
+                                                        " 1001.00", " 2001.00", " 3001.00", " 3999.00", ""}));
+
+    // Without counts the column goes, and the others are as before.
+    m_repay.SetDayCounts(nullptr);
+    EXPECT_FALSE(m_repay.HasDayCounts());
+    EXPECT_EQ(m_repay.m_list.GetColumnCount(), 10);
+    EXPECT_EQ(ui::Rows(m_repay.m_list)[1][2], QStringLiteral("   11.00"));
+    m_repay.FillList(other, 2, CLocalDate{2024, 1, 15});
+    EXPECT_EQ(ui::Rows(m_repay.m_list)[1].size(), 10);
+    EXPECT_EQ(m_repay.m_list.FrozenColumns(), 2) << "the date and the month stay in view";
 }
 
 TEST_F(Pages, ScheduleListsANotANumberPaymentAndGoesOn)
@@ -208,10 +268,10 @@ TEST_F(Pages, ScheduleListsANotANumberPaymentAndGoesOn)
     plan.m_principal[1] = kNaN;
     m_repay.FillList(plan, 4);
     ASSERT_EQ(m_repay.m_list.GetItemCount(), 4);
-    EXPECT_EQ(m_repay.m_list.GetItemText(1, 0), QStringLiteral("     2"));
-    EXPECT_EQ(m_repay.m_list.GetItemText(1, 3), m_repay.m_list.GetItemText(1, 1));
-    EXPECT_FALSE(m_repay.m_list.GetItemText(1, 3).isEmpty());
-    EXPECT_EQ(m_repay.m_list.GetItemText(3, 3), QStringLiteral("  103.00"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(1, 1), QStringLiteral("     2"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(1, 4), m_repay.m_list.GetItemText(1, 2));
+    EXPECT_FALSE(m_repay.m_list.GetItemText(1, 4).isEmpty());
+    EXPECT_EQ(m_repay.m_list.GetItemText(3, 4), QStringLiteral("  103.00"));
 }
 
 TEST_F(Pages, HugeMoneyValueIsCutTo39Characters)
@@ -219,7 +279,7 @@ TEST_F(Pages, HugeMoneyValueIsCutTo39Characters)
     CPlanTable plan = PlanOf(1);
     plan.m_remaining[0] = 1e40;
     m_repay.FillList(plan, 1);
-    EXPECT_EQ(m_repay.m_list.GetItemText(0, 7), QStringLiteral("100000000000000003037860284270036668907"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(0, 8), QStringLiteral("100000000000000003037860284270036668907"));
 }
 
 TEST_F(Pages, RefillReplacesEveryRow)
@@ -230,8 +290,8 @@ TEST_F(Pages, RefillReplacesEveryRow)
     EXPECT_EQ(m_repay.m_list.GetItemCount(), 30);
     m_repay.FillList(PlanOf(7), 30);
     ASSERT_EQ(m_repay.m_list.GetItemCount(), 7);
-    EXPECT_EQ(m_repay.m_list.GetItemText(6, 0), QStringLiteral("     7"));
-    EXPECT_EQ(m_repay.m_list.GetItemText(6, 3), QStringLiteral("  106.00"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(6, 1), QStringLiteral("     7"));
+    EXPECT_EQ(m_repay.m_list.GetItemText(6, 4), QStringLiteral("  106.00"));
 }
 
 TEST_F(Pages, ViewShowsEveryRowOfARefill)
@@ -243,17 +303,38 @@ TEST_F(Pages, ViewShowsEveryRowOfARefill)
     m_repay.FillList(plan, 360);
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 360);
     EXPECT_EQ(m_repay.m_list.model()->rowCount(), 360);
-    EXPECT_FALSE(m_repay.m_list.visualRect(m_repay.m_list.model()->index(0, 3)).isEmpty());
+    EXPECT_FALSE(m_repay.m_list.visualRect(m_repay.m_list.model()->index(0, 4)).isEmpty());
     EXPECT_TRUE(m_repay.m_list.updatesEnabled());
 
     CPlanTable shorter = PlanOf(12);
     shorter.m_payment[0] = 42;
     m_repay.FillList(shorter, 360);
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 12);
-    EXPECT_EQ(m_repay.m_list.model()->data(m_repay.m_list.model()->index(0, 3)).toString(),
+    EXPECT_EQ(m_repay.m_list.model()->data(m_repay.m_list.model()->index(0, 4)).toString(),
               QStringLiteral("   42.00"));
     m_repay.FillList(CPlanTable(), 360);
     EXPECT_EQ(m_repay.m_list.verticalHeader()->count(), 0);
+}
+
+TEST_F(Pages, ColumnsAreAsWideAsTheirTitlesInTheListsFont)
+{
+    m_repay.resize(640, 300);
+    m_repay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_repay));
+    m_repay.FillList(PlanOf(3), 3, CLocalDate{2024, 1, 15});
+    for (const int points : {9, 20}) {
+        QFont font = m_repay.m_list.font();
+        font.setPointSize(points);
+        m_repay.m_list.setFont(font);
+        QApplication::processEvents();
+        QHeaderView* header = m_repay.m_list.horizontalHeader();
+        for (int c = 0; c < m_repay.m_list.GetColumnCount(); ++c) {
+            const QString title = m_repay.m_list.GetColumnTitle(c);
+            EXPECT_GE(m_repay.m_list.columnWidth(c), header->sectionSizeHint(c)) << points << " pt: " << title.toStdString();
+            EXPECT_GT(m_repay.m_list.columnWidth(c), header->fontMetrics().horizontalAdvance(title))
+                << points << " pt: " << title.toStdString();
+        }
+    }
 }
 
 TEST_F(Pages, RowsFitALineOfTheListsFont)
@@ -399,7 +480,7 @@ TEST_F(SheetInForm, OpensOnTheScheduleTabWithThreeEmptyListsAndTheSummary)
     EXPECT_EQ(Sheet().widget(3), &Sheet().m_summaryPage);
     EXPECT_EQ(Sheet().currentIndex(), 0);
     EXPECT_TRUE(Sheet().m_repayPage.m_list.isVisible());
-    EXPECT_EQ(Sheet().m_repayPage.m_list.GetColumnCount(), 9);
+    EXPECT_EQ(Sheet().m_repayPage.m_list.GetColumnCount(), 10);
     EXPECT_EQ(Sheet().m_prepayPage.m_list.GetColumnCount(), 4);
     EXPECT_EQ(Sheet().m_ratePage.m_list.GetColumnCount(), 2);
     for (CResultPage* page :

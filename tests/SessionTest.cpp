@@ -67,8 +67,9 @@ QString Money(double value)
     return text == QStringLiteral("   -0.00") ? QStringLiteral("    0.00") : text;
 }
 
-/// The cell texts of a plan as the schedule list shows them.
-std::vector<QStringList> ScheduleTexts(const std::vector<PlanRow>& plan)
+/// The cell texts of a plan as the schedule list shows them, payment k + 1 dated k months after the
+/// first payment (on a day every month has).
+std::vector<QStringList> ScheduleTexts(const std::vector<PlanRow>& plan, const QDate& firstPayDate)
 {
     std::vector<QStringList> rows;
     for (std::size_t k = 0; k < plan.size(); ++k) {
@@ -76,7 +77,8 @@ std::vector<QStringList> ScheduleTexts(const std::vector<PlanRow>& plan)
         QString remark;
         if (r.prepay > 0)
             remark = QString::asprintf("提前还款%.2f元 ", r.prepay) + (r.mode == 0 ? "缩短还款期" : "减少月还款额");
-        rows.push_back({QString::asprintf("%6d", static_cast<int>(k) + 1), Money(r.principal), Money(r.interest),
+        rows.push_back({firstPayDate.addMonths(static_cast<int>(k)).toString(Qt::ISODate),
+                        QString::asprintf("%6d", static_cast<int>(k) + 1), Money(r.principal), Money(r.interest),
                         Money(r.payment), Money(r.paidPrincipal), Money(r.paidInterest), Money(r.paidTotal),
                         Money(r.remaining), remark});
     }
@@ -130,8 +132,8 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     EXPECT_EQ(edit(IDC_LAST_PAY_DATE)->text(), "2012-04-20");
     auto rows = ui::Rows(schedule);
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[0].mid(1, 3), (QStringList{" 4166.67", "  500.00", " 4666.67"}));
-    EXPECT_EQ(rows[23][7], "    0.00");
+    EXPECT_EQ(rows[0].mid(2, 3), (QStringList{" 4166.67", "  500.00", " 4666.67"}));
+    EXPECT_EQ(rows[23][8], "    0.00");
     EXPECT_EQ(Column(ui::Rows(rates), 1), Repeat("    6.00", 24));
     EXPECT_EQ(prepayments.GetItemCount(), 0);
 
@@ -166,15 +168,15 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     rows = ui::Rows(schedule);
     ASSERT_EQ(rows.size(), 20u);
     // The hand figures above.
-    EXPECT_EQ(rows[5], (QStringList{"     6", " 4166.67", "  395.83", " 4562.50", "45000.00", " 2687.50", "47687.50",
+    EXPECT_EQ(rows[5], (QStringList{"2010-10-20", "     6", " 4166.67", "  395.83", " 4562.50", "45000.00", " 2687.50", "47687.50",
                                     "55000.00", "提前还款20000.00元 缩短还款期"}));
-    EXPECT_EQ(rows[6].mid(1, 2), (QStringList{" 3928.57", "  275.00"}));
-    EXPECT_EQ(rows[13].mid(1, 2), (QStringList{" 3928.57", "  110.00"}));
-    EXPECT_EQ(rows[19].mid(4, 4), (QStringList{"100000.00", " 4640.00", "104640.00", "    0.00"}));
+    EXPECT_EQ(rows[6].mid(2, 2), (QStringList{" 3928.57", "  275.00"}));
+    EXPECT_EQ(rows[13].mid(2, 2), (QStringList{" 3928.57", "  110.00"}));
+    EXPECT_EQ(rows[19].mid(5, 4), (QStringList{"100000.00", " 4640.00", "104640.00", "    0.00"}));
     // Every cell against the independent plan, with 6 % up to slot 12 and 4.8 % from slot 13.
     std::vector<double> planRates(24, 6.0);
     std::fill(planRates.begin() + 13, planRates.end(), 4.8);
-    EXPECT_EQ(rows, ScheduleTexts(EqualPrincipalPlan(100000, 24, planRates, {{5, 20000.0}})));
+    EXPECT_EQ(rows, ScheduleTexts(EqualPrincipalPlan(100000, 24, planRates, {{5, 20000.0}}), QDate(2010, 5, 20)));
     EXPECT_EQ(Column(ui::Rows(rates), 1), rateTexts);
     // Calculate refills the prepayment list: it shows the months the plan takes off.
     ASSERT_EQ(prepaymentRows.size(), 1u);
@@ -202,7 +204,8 @@ TEST(Session, LoanPrepaymentRateChangeRecalculateAndClear)
     ASSERT_TRUE(press(IDC_CALCULATE).empty());
     EXPECT_EQ(edit(IDC_LAST_PAY_DATE)->text(), "2012-04-20");
     EXPECT_EQ(edit(IDC_REDUCE_MONTHS)->text(), "0");
-    EXPECT_EQ(ui::Rows(schedule), ScheduleTexts(EqualPrincipalPlan(100000, 24, std::vector<double>(24, 6.0), {})));
+    EXPECT_EQ(ui::Rows(schedule),
+              ScheduleTexts(EqualPrincipalPlan(100000, 24, std::vector<double>(24, 6.0), {}), QDate(2010, 5, 20)));
     EXPECT_EQ(Column(ui::Rows(rates), 1), Repeat("    6.00", 24));
 }
 

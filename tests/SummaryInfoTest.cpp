@@ -1,6 +1,7 @@
 // Tests of the summary page on the real form: the figures of the published example and of plans
 // worked out by hand, what a prepayment saves, what refreshes the page, the chart's series and
-// what a screen reader is told.
+// what a screen reader is told; and on its own: every figure whole at every size and scale, each
+// part's pricing under its part, the interest setting's figures, and where the chart goes.
 #include "SummaryInfo.h"
 
 #include <QAccessible>
@@ -22,6 +23,13 @@
 #include <cmath>
 #include <limits>
 
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QStyle>
+#include <cstdio>
+
+#include "DialogUnits.h"
+#include "InfoSheet.h"
 #include "Resource.h"
 #include "UiTestSupport.h"
 
@@ -139,6 +147,7 @@ struct SavedCase {
     const char* saved;
     const char* savedMonths;
     const char* payments;
+    const char* adjusted;  // 调整后月供, nullptr: no such figure
 };
 
 class PrepaymentSaves : public SummaryPage, public ::testing::WithParamInterface<SavedCase> {};
@@ -147,7 +156,7 @@ class PrepaymentSaves : public SummaryPage, public ::testing::WithParamInterface
 // 780 of interest in all (1 % of 12,000 + 11,000 + ... + 1,000). Payments 1 to 6 owe 570 of
 // interest; 3,000 prepaid with payment 6 leaves 3,000.
 // - Lowering the payment: 3,000 over the 6 payments left, 500 each: 30 + 25 + 20 + 15 + 10 + 5 = 105
-//   of interest, 675 in all, 105 saved.
+//   of interest, 675 in all, 105 saved; from payment 7 on the payment is 500 + 30 = 530.
 // - Shortening by 3 months given by hand: 3,000 over 3 payments, 1,000 each: 30 + 20 + 10 = 60, 630
 //   in all, 150 and 3 months saved.
 TEST_P(PrepaymentSaves, AgainstThePlanWithoutIt)
@@ -167,12 +176,18 @@ TEST_P(PrepaymentSaves, AgainstThePlanWithoutIt)
     EXPECT_EQ(Figure("提前还款缩短"), QString::fromUtf8(c.savedMonths));
     EXPECT_EQ(Figure("还款期数"), QString::fromUtf8(c.payments));
     EXPECT_EQ(Schedule().GetItemCount(), QString::fromUtf8(c.payments).chopped(2).toInt());
+    if (c.adjusted) {
+        EXPECT_EQ(Figure("调整后月供"), QString::fromUtf8(c.adjusted));
+        EXPECT_TRUE(Page().FigureLines().contains(QStringLiteral("调整后月供：") + QString::fromUtf8(c.adjusted)));
+    } else {
+        EXPECT_FALSE(Shows("调整后月供")) << "no lowering prepayment";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrepaymentSaves,
-                         ::testing::Values(SavedCase{"LowerPayment", 1, "", "675.00 元", "105.00 元", "0个月", "12个月"},
+                         ::testing::Values(SavedCase{"LowerPayment", 1, "", "675.00 元", "105.00 元", "0个月", "12个月", "530.00 元"},
                                            SavedCase{"ShortenByThreeMonths", 0, "3", "630.00 元", "150.00 元", "3个月",
-                                                     "9个月"}),
+                                                     "9个月", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SummaryPage, RefreshedByCalculateOnlyAndEmptiedByNothingElse)
@@ -321,7 +336,76 @@ TEST_F(SummaryPage, ChartColoursComeFromThePalette)
     }
 }
 
-constexpr const char* kScaleChild = "TESSVALE_SUMMARY_SCALE_CHILD";
+// ---------------------------------------------------------------------------------------------
+// The page on its own, in the results sheet of a window-sized host
+
+/// One part as Calculate leaves it: 99,999,999.99 over 360 months (the largest figures a part has),
+/// the first payment on 2026-12-15, one prepayment of 1,000,000 with payment 41 (slot 40).
+struct CalculatedPart {
+    CPlanTable table;
+    CPlanInputs inputs;
+    int term = 0;
+
+    CSummaryInfo::CPart Part(const QString& pricing) const { return {&table, inputs, term, pricing}; }
+};
+
+std::unique_ptr<CalculatedPart> LargestPart(double rate, int method, std::int32_t handling)
+{
+    auto part = std::make_unique<CalculatedPart>();
+    part->inputs = CPlanInputs{99999999.99, 360, rate, method, CLocalDate{2026, 12, 15}};
+    part->table.BookPrepayment(40, 1000000, handling, 0, handling == PREPAY_SHORTEN_TERM ? 1 : 0);
+    part->term = part->table.Calculate(rate, method, part->inputs.loanAmount, 360);
+    return part;
+}
+
+const QString kLprPricing = QStringLiteral("LPR 3.50% + 加点 −60BP，每年1月1日重定价");
+const QString kFundPricing = QStringLiteral("公积金利率表，每年1月1日重定价");
+
+/// The results sheet where the window puts it: below the menu bar and the tab bar of a 组合贷款's
+/// parts, at x 2, y 240, width W − 10 and height H − 245 of the rest of a window of W × H.
+class SheetHost {
+public:
+    SheetHost()
+    {
+        m_window.setFont(DialogFont());
+        auto* menus = new QMenuBar(&m_window);
+        for (const char* menu : {"文件(&F)", "贷款(&L)", "利率(&R)", "帮助(&H)"})
+            menus->addMenu(QString::fromUtf8(menu));
+        auto* parts = new QTabBar(&m_window);
+        parts->addTab(QStringLiteral("商业贷款"));
+        parts->addTab(QStringLiteral("公积金贷款"));
+        m_top = menus->sizeHint().height() + parts->sizeHint().height();
+        m_sheet.Create(&m_window);
+        m_window.show();
+    }
+    void Resize(const QSize& size)
+    {
+        m_window.resize(size);
+        m_sheet.MoveWindow(QRect(2, m_top + 240, size.width() - 10, size.height() - m_top - 245));
+        QApplication::processEvents();
+    }
+    CInfoSheet& Sheet() { return m_sheet; }
+    CSummaryInfo& Page() { return m_sheet.m_summaryPage; }
+    void ShowPage(QWidget& page)
+    {
+        m_sheet.setCurrentWidget(&page);
+        QApplication::processEvents();
+    }
+
+private:
+    QWidget m_window;
+    int m_top = 0;
+    CInfoSheet m_sheet;  // a child of the window, so gone before it
+};
+
+/// The caption beside a figure's value.
+QLabel* CaptionOf(CSummaryInfo& page, const QLabel* value)
+{
+    for (QLabel* label : page.findChildren<QLabel*>())
+        if (label->buddy() == value)
+            return label;
+    return nullptr;
+}
 
 /// Every text of the chart's scene (axis labels and titles, legend), as drawn.
 QStringList ChartTexts(QChartView* view)
@@ -338,11 +422,99 @@ QStringList ChartTexts(QChartView* view)
     return texts;
 }
 
-// The summary never cuts a figure: at the window's default size, at scale factors 1, 1.5 and 2 on a
-// common 1920 × 1080 screen, every figure of a loan of 10,000,000 and of 99,999,999.99 is whole,
-// with no scrollbar over the figures, and the chart's labels are never elided. Each scale factor
-// needs an application of its own: this program starts itself once for each.
-TEST(SummaryAtScale, EveryFigureIsWholeAndTheChartReadable)
+/// Every label shown on the page is whole (its text fits its width, its line its height), within
+/// the scroll area's widget and over no other label; the figures need no sideways scrolling; each
+/// column's figures stand in one column under its heading, in order; the chart, where shown, is
+/// whole, over no label, and its texts are not shortened.
+void ExpectWhole(CSummaryInfo& page, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    QWidget* content = page.FigureArea()->widget();
+    std::vector<std::pair<QRect, QString>> taken;
+    for (QLabel* label : content->findChildren<QLabel*>()) {
+        if (label->isHidden())
+            continue;
+        const QRect at(label->mapTo(content, QPoint(0, 0)), label->size());
+        const std::string text = label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << text;
+        EXPECT_LE(label->fontMetrics().height(), label->height()) << text;
+        EXPECT_TRUE(content->rect().contains(at)) << text;
+        for (const auto& [other, otherText] : taken)
+            EXPECT_FALSE(at.intersects(other)) << text << " overlaps " << otherText.toStdString();
+        taken.emplace_back(at, label->text());
+    }
+    EXPECT_GE(taken.size(), 30u) << "every caption and figure";
+    EXPECT_LE(content->width(), page.FigureArea()->viewport()->width()) << "no sideways scrolling";
+    EXPECT_FALSE(page.FigureArea()->horizontalScrollBar()->isVisible());
+
+    // Rows never spill into another column: the lines of a column (under its heading) are its
+    // figures, each caption under the heading's left edge, each below the one before.
+    QString heading;
+    int lastTop = -1;
+    for (const QString& line : page.FigureLines()) {
+        const qsizetype colon = line.indexOf(QStringLiteral("："));
+        if (colon < 0) {
+            heading = line;
+            ASSERT_NE(page.Heading(heading), nullptr) << line.toStdString();
+            lastTop = page.Heading(heading)->y();
+            continue;
+        }
+        if (heading.isEmpty())
+            continue;
+        QLabel* value = page.Figure(heading, line.left(colon));
+        ASSERT_NE(value, nullptr) << line.toStdString();
+        QLabel* caption = CaptionOf(page, value);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->x(), page.Heading(heading)->x()) << line.toStdString();
+        EXPECT_GT(caption->y(), lastTop) << line.toStdString();
+        lastTop = caption->y();
+    }
+
+    QChartView* chart = page.ChartView();
+    ASSERT_NE(chart, nullptr);
+    if (!chart->isVisible())
+        return;
+    const QRect chartAt(chart->mapTo(&page, QPoint(0, 0)), chart->size());
+    if (page.ChartBeside()) {
+        EXPECT_TRUE(page.rect().contains(chartAt));
+        EXPECT_GE(chartAt.left(), page.FigureArea()->geometry().right() + 1) << "beside the figures";
+    } else {
+        EXPECT_EQ(chart->parentWidget(), content);
+        const QRect inContent(chart->mapTo(content, QPoint(0, 0)), chart->size());
+        EXPECT_TRUE(content->rect().contains(inContent));
+        EXPECT_LE(chart->height(), page.FigureArea()->viewport()->height()) << "seen whole when scrolled to";
+        for (const auto& [label, text] : taken)
+            EXPECT_FALSE(inContent.intersects(label)) << "the chart over " << text.toStdString();
+    }
+    const QStringList texts = ChartTexts(chart);
+    EXPECT_GE(texts.size(), 6);
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains(QStringLiteral("..."))) << text.toStdString();
+}
+
+/// Every column of a list is as wide as its title in the list's font, and its cells.
+void ExpectTitlesWhole(CListCtrl& list, const std::string& where)
+{
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        const QString title = list.GetColumnTitle(c);
+        const int margins = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.horizontalHeader());
+        EXPECT_GE(list.columnWidth(c), list.horizontalHeader()->fontMetrics().horizontalAdvance(title) + margins)
+            << where << ": " << title.toStdString();
+        for (int r = 0; r < std::min(list.GetItemCount(), 3); ++r)
+            EXPECT_GE(list.columnWidth(c), list.fontMetrics().horizontalAdvance(list.GetItemText(r, c)))
+                << where << ": " << list.GetItemText(r, c).toStdString();
+    }
+}
+
+constexpr const char* kScaleChild = "TESSVALE_SUMMARY_SCALE_CHILD";
+
+// The summary never cuts a figure or a label: for a 组合贷款 of 99,999,999.99 + 99,999,999.99 over
+// 360 months (the largest figures), by either method, with a prepayment in each part, each part
+// priced, counted by days, and for a single loan of the same size, in windows from the default
+// size up, at scale factors 1, 1.5 and 2. The lists' titles are whole too. Each scale factor needs
+// an application of its own: this program starts itself once for each, on a screen of 3840 × 2160
+// pixels (1920 × 1080 at scale 2).
+TEST(SummaryAtScale, EveryFigureWholeAtEverySizeFromTheDefaultUp)
 {
     if (!qEnvironmentVariableIsSet(kScaleChild)) {
         QTemporaryDir dir;
@@ -350,7 +522,7 @@ TEST(SummaryAtScale, EveryFigureIsWholeAndTheChartReadable)
         const QString config = dir.filePath(QStringLiteral("screen.json"));
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
+        file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 3840, "height": 2160,
                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         file.close();
         for (const char* scale : {"1", "1.5", "2"}) {
@@ -363,8 +535,8 @@ TEST(SummaryAtScale, EveryFigureIsWholeAndTheChartReadable)
             child.setProcessEnvironment(environment);
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=SummaryAtScale.EveryFigureIsWholeAndTheChartReadable")});
-            ASSERT_TRUE(child.waitForFinished(120000));
+                        {QStringLiteral("--gtest_filter=SummaryAtScale.EveryFigureWholeAtEverySizeFromTheDefaultUp")});
+            ASSERT_TRUE(child.waitForFinished(300000));
             const QString output = QString::fromUtf8(child.readAll());
             EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
             EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
@@ -372,91 +544,174 @@ TEST(SummaryAtScale, EveryFigureIsWholeAndTheChartReadable)
         return;
     }
 
-    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1920, 1080) / qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
-    ui::BoxAnswerer boxes;
-    CTessvaleDlg dlg;
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    CSummaryInfo& page = dlg.m_resultSheet.m_summaryPage;
-    QTabBar* tabs = dlg.m_resultSheet.tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
-    ASSERT_EQ(dlg.m_resultSheet.currentWidget(), &page);
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(3840, 2160) / scale);
+    SheetHost host;
+    CSummaryInfo& page = host.Page();
+    const QSize sizes[] = {{647, 587}, {700, 620}, {800, 600}, {1024, 768}, {1280, 800}, {1600, 900}, {1900, 1040}};
 
     struct LoanCase {
-        const char* loan;
+        const char* name;
         int method;
+        bool combined;
     };
-    for (const LoanCase c : {LoanCase{"10000000", 0}, LoanCase{"10000000", 1}, LoanCase{"99999999.99", 0},
-                             LoanCase{"99999999.99", 1}}) {
-        SCOPED_TRACE(std::string(c.loan) + (c.method == 0 ? " 等额本金" : " 等额本息"));
-        ui::Type(ui::Find<QLineEdit>(dlg, IDC_LOAN_AMOUNT), QString::fromUtf8(c.loan));
-        ui::Type(ui::Find<QLineEdit>(dlg, IDC_TERM_MONTHS), QStringLiteral("360"));
-        ui::Type(ui::Find<QLineEdit>(dlg, IDC_ANNUAL_RATE), QStringLiteral("4.9"));
-        ui::Choose(ui::Find<CComboBox>(dlg, IDC_REPAY_METHOD), c.method);
-        ui::Pick(ui::Find<CDateTimeCtrl>(dlg, IDC_FIRST_PAY_DATE), QDate(2026, 12, 15));
-        // A prepayment, so that what it saves is shown too.
-        ui::Pick(ui::Find<CDateTimeCtrl>(dlg, IDC_PREPAY_DATE), QDate(2030, 6, 15));
-        ui::Type(ui::Find<QLineEdit>(dlg, IDC_PREPAY_AMOUNT), QStringLiteral("1000000"));
-        ui::Choose(ui::Find<CComboBox>(dlg, IDC_PREPAY_MODE), 0);
-        if (!ui::Find<QCheckBox>(dlg, IDC_AUTO_ADJUST)->isChecked())
-            ui::Click(ui::Find<QCheckBox>(dlg, IDC_AUTO_ADJUST));
-        ui::Click(ui::Find<QPushButton>(dlg, IDC_SUBMIT_PREPAY));
-        ui::Click(ui::Find<QPushButton>(dlg, IDC_CALCULATE));
-        QApplication::processEvents();
-        ASSERT_EQ(dlg.m_resultSheet.m_repayPage.m_list.GetItemCount(), dlg.m_resultingTerm);
-
-        // The page is within the window, and each figure within the page at its whole size.
-        const QRect pageInWindow(page.mapTo(&dlg, QPoint(0, 0)), page.size());
-        EXPECT_TRUE(dlg.rect().contains(pageInWindow));
-        int figures = 0;
-        for (QLabel* label : page.findChildren<QLabel*>()) {
-            if (!label->isVisible())
-                continue;
-            ++figures;
-            const QRect at(label->mapTo(&page, QPoint(0, 0)), label->size());
-            EXPECT_TRUE(page.rect().contains(at)) << label->text().toStdString();
-            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-            EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+    for (const LoanCase c : {LoanCase{"组合贷款 等额本金", METHOD_EQUAL_PRINCIPAL, true},
+                             LoanCase{"组合贷款 等额本息", METHOD_EQUAL_INSTALLMENT, true},
+                             LoanCase{"单一贷款 等额本金", METHOD_EQUAL_PRINCIPAL, false}}) {
+        const auto commercial = LargestPart(4.9, c.method, PREPAY_LOWER_PAYMENT);
+        const auto fund = LargestPart(3.1, c.method, PREPAY_SHORTEN_TERM);
+        if (c.combined) {
+            const CCombinedPlan combined = CombinePlans(commercial->table, commercial->term, fund->table, fund->term,
+                                                        commercial->inputs.firstPayDate);
+            page.FillCombined(combined, commercial->Part(kLprPricing), fund->Part(kFundPricing));
+        } else {
+            page.FillList(commercial->table, commercial->inputs, commercial->term);
+            page.SetPricingText(kLprPricing);
         }
-        EXPECT_GE(figures, 24) << "every caption and figure shown";
-        EXPECT_TRUE(page.Figure(QStringLiteral("还款总额"))->text().endsWith(QStringLiteral(" 元")));
-        for (QScrollBar* bar : page.findChildren<QScrollBar*>())
-            EXPECT_FALSE(bar->isVisible()) << "no scrollbar over the figures";
-
-        // The chart, where there is room for it beside the figures, shows every label whole.
-        if (page.ChartView()->isVisible()) {
-            const QStringList texts = ChartTexts(page.ChartView());
-            EXPECT_GE(texts.size(), 6);
-            for (const QString& text : texts)
-                EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains(QStringLiteral("..."))) << text.toStdString();
+        page.SetInterestSetting(QString::fromStdString(InterestSettingText({2026, 11, 15})));
+        page.SetDailyDifference(-1234567.89);
+        host.ShowPage(page);
+        for (const QSize& size : sizes) {
+            host.Resize(size);
+            const std::string where = std::string(c.name) + " in " + std::to_string(size.width()) + "×" +
+                                      std::to_string(size.height()) + " at scale " +
+                                      qEnvironmentVariable("QT_SCALE_FACTOR").toStdString();
+            ExpectWhole(page, where);
+            // At every size from the default up the page has room for the chart, beside the
+            // figures where it leaves them their columns, else under them.
+            EXPECT_TRUE(page.ChartView()->isVisible()) << where;
+            std::printf("%s: chart %s\n", where.c_str(),
+                        page.ChartView()->isVisible() ? (page.ChartBeside() ? "beside" : "below") : "hidden");
         }
-        std::printf("scale %s: chart %s\n", qPrintable(qEnvironmentVariable("QT_SCALE_FACTOR")),
-                    page.ChartView()->isVisible() ? "shown" : "hidden");
-    }
-    // At the usual scale the chart has room at the window's default size.
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("1")) {
-        EXPECT_TRUE(page.ChartView()->isVisible());
-    }
-    // In a window as large as the screen the chart has room up to scale 1.5 (at 2 this screen is
-    // 960 × 540 and the plot would be too short for its axis titles); where shown, its labels whole.
-    dlg.resize(QGuiApplication::primaryScreen()->availableSize() - QSize(8, 40));
-    QApplication::processEvents();
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("2")) {
-        ASSERT_TRUE(page.ChartView()->isVisible());
-    }
-    if (page.ChartView()->isVisible()) {
-        for (const QString& text : ChartTexts(page.ChartView()))
-            EXPECT_FALSE(text.contains(QChar(0x2026)) || text.contains(QStringLiteral("..."))) << text.toStdString();
+        EXPECT_TRUE(page.ChartBeside()) << c.name << ": in a large window the chart is beside the figures";
     }
 
-    // In 提前还款信息 the handling column is as wide as its text.
-    CListCtrl& prepayments = dlg.m_resultSheet.m_prepayPage.m_list;
-    ASSERT_GE(prepayments.GetItemCount(), 1);
-    QTabBar* sheetTabs = dlg.m_resultSheet.tabBar();
-    QTest::mouseClick(sheetTabs, Qt::LeftButton, {}, sheetTabs->tabRect(1).center());
-    QApplication::processEvents();
-    const int textWidth = prepayments.fontMetrics().horizontalAdvance(prepayments.GetItemText(0, 2));
-    EXPECT_GE(prepayments.columnWidth(2), textWidth + 6) << prepayments.GetItemText(0, 2).toStdString();
+    // The lists at the default size: every title whole, and the widest cells.
+    host.Resize(sizes[0]);
+    const auto plan = LargestPart(4.9, METHOD_EQUAL_PRINCIPAL, PREPAY_SHORTEN_TERM);
+    CRepayInfo& schedule = host.Sheet().m_repayPage;
+    schedule.FillList(plan->table, plan->inputs);
+    const std::vector<int> days(360, 31);
+    schedule.SetDayCounts(&days);
+    host.Sheet().m_prepayPage.FillList(plan->table, plan->inputs);
+    host.Sheet().m_ratePage.FillList(plan->table, plan->inputs);
+    for (CResultPage* list : std::initializer_list<CResultPage*>{&schedule, &host.Sheet().m_prepayPage,
+                                                                  &host.Sheet().m_ratePage}) {
+        host.ShowPage(*list);
+        ExpectTitlesWhole(list->m_list, list->Caption().toStdString());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the page shows where, on its own
+
+class SummaryOnItsOwn : public ::testing::Test {
+protected:
+    void SetUp() override { m_host.Resize({900, 700}); }
+
+    void FillCombined(const QString& commercialPricing, const QString& fundPricing)
+    {
+        m_commercial = LargestPart(4.9, METHOD_EQUAL_INSTALLMENT, PREPAY_LOWER_PAYMENT);
+        m_fund = LargestPart(3.1, METHOD_EQUAL_INSTALLMENT, PREPAY_SHORTEN_TERM);
+        const CCombinedPlan combined = CombinePlans(m_commercial->table, m_commercial->term, m_fund->table,
+                                                    m_fund->term, m_commercial->inputs.firstPayDate);
+        Page().FillCombined(combined, m_commercial->Part(commercialPricing), m_fund->Part(fundPricing));
+        m_host.ShowPage(Page());
+    }
+    CSummaryInfo& Page() { return m_host.Page(); }
+    QString Text(const char* heading, const char* caption)
+    {
+        QLabel* label = Page().Figure(QString::fromUtf8(heading), QString::fromUtf8(caption));
+        return label ? label->text() : QStringLiteral("(none)");
+    }
+    /// True when the value lies in the column headed `heading`: under it, its caption at its left
+    /// edge.
+    bool InColumn(const char* heading, QLabel* value)
+    {
+        QLabel* head = Page().Heading(QString::fromUtf8(heading));
+        QLabel* caption = CaptionOf(Page(), value);
+        return head && caption && caption->x() == head->x() && caption->y() > head->y() &&
+               value->geometry().right() <= head->geometry().right();
+    }
+
+    SheetHost m_host;
+    std::unique_ptr<CalculatedPart> m_commercial, m_fund;
+};
+
+// A 组合贷款 with the commercial part priced on the LPR and the 公积金 part on the 公积金 table: each
+// part's pricing stands in its own column, whichever part the form shows.
+TEST_F(SummaryOnItsOwn, EachPartsPricingUnderItsOwnPart)
+{
+    FillCombined(kLprPricing, kFundPricing);
+    EXPECT_EQ(Text("商业贷款", "利率定价"), kLprPricing);
+    EXPECT_EQ(Text("公积金贷款", "利率定价"), kFundPricing);
+    EXPECT_EQ(Page().Figure(QStringLiteral("组合贷款"), QStringLiteral("利率定价")), nullptr);
+    EXPECT_TRUE(InColumn("商业贷款", Page().Figure(QStringLiteral("商业贷款"), QStringLiteral("利率定价"))));
+    EXPECT_TRUE(InColumn("公积金贷款", Page().Figure(QStringLiteral("公积金贷款"), QStringLiteral("利率定价"))));
+    const QStringList lines = Page().FigureLines();
+    const qsizetype commercial = lines.indexOf(QStringLiteral("商业贷款"));
+    const qsizetype fund = lines.indexOf(QStringLiteral("公积金贷款"));
+    const qsizetype lpr = lines.indexOf(QStringLiteral("利率定价：") + kLprPricing);
+    const qsizetype table = lines.indexOf(QStringLiteral("利率定价：") + kFundPricing);
+    EXPECT_TRUE(commercial < lpr && lpr < fund && fund < table) << lines.join(u'\n').toStdString();
+
+    // A part without pricing shows none; the single loan's pricing is not a part's.
+    Page().SetPricingText(QStringLiteral("单一贷款的定价"));
+    FillCombined(QString(), kFundPricing);
+    EXPECT_EQ(Page().Figure(QStringLiteral("商业贷款"), QStringLiteral("利率定价")), nullptr);
+    EXPECT_EQ(Text("公积金贷款", "利率定价"), kFundPricing);
+    EXPECT_FALSE(Page().FigureLines().join(u'\n').contains(QStringLiteral("单一贷款的定价")));
+    // Back to a single loan, its own pricing is shown.
+    Page().FillList(m_commercial->table, m_commercial->inputs, m_commercial->term);
+    ASSERT_NE(Page().Figure(QStringLiteral("利率定价")), nullptr);
+    EXPECT_EQ(Page().Figure(QStringLiteral("利率定价"))->text(), QStringLiteral("单一贷款的定价"));
+    Page().SetPricingText(QString());
+    EXPECT_EQ(Page().Figure(QStringLiteral("利率定价")), nullptr);
+}
+
+TEST_F(SummaryOnItsOwn, TheInterestSettingAndTheDifferenceWithThePlansFirstFigures)
+{
+    FillCombined(QString(), QString());
+    EXPECT_EQ(Page().Figure(QStringLiteral("计息方式")), nullptr) << "counted by months: nothing to name";
+    Page().SetInterestSetting(QString::fromStdString(InterestSettingText({2021, 6, 15})));
+    Page().SetDailyDifference(71.94);
+    EXPECT_EQ(Text("组合贷款", "计息方式"), QStringLiteral("按日计息，放款日 2021-06-15"));
+    EXPECT_EQ(Text("组合贷款", "与按月计息相差"), QStringLiteral("+71.94 元"));
+    EXPECT_TRUE(InColumn("组合贷款", Page().Figure(QStringLiteral("与按月计息相差"))));
+    EXPECT_TRUE(Page().FigureLines().contains(QStringLiteral("与按月计息相差：+71.94 元")));
+    Page().SetDailyDifference(-0.5);
+    EXPECT_EQ(Text("组合贷款", "与按月计息相差"), QStringLiteral("-0.50 元"));
+
+    // A single loan shows them with its own figures.
+    Page().FillList(m_commercial->table, m_commercial->inputs, m_commercial->term);
+    ASSERT_NE(Page().Figure(QStringLiteral("计息方式")), nullptr);
+    EXPECT_EQ(Page().Figure(QStringLiteral("计息方式"))->text(), QStringLiteral("按日计息，放款日 2021-06-15"));
+    Page().SetInterestSetting(QString());
+    Page().SetDailyDifference(std::nullopt);
+    EXPECT_EQ(Page().Figure(QStringLiteral("计息方式")), nullptr);
+    EXPECT_EQ(Page().Figure(QStringLiteral("与按月计息相差")), nullptr);
+}
+
+// The groups stack when the page is narrow; the chart is beside them where it keeps its least
+// width, below them where the page shows it whole, and nowhere on a page too small for it.
+TEST_F(SummaryOnItsOwn, GroupsStackWhenNarrowAndTheChartGoesWhereItFitsWhole)
+{
+    FillCombined(kLprPricing, kFundPricing);
+    QLabel* combined = Page().Heading(QStringLiteral("组合贷款"));
+    QLabel* fund = Page().Heading(QStringLiteral("公积金贷款"));
+    ASSERT_TRUE(combined && fund);
+    m_host.Resize({1900, 1040});
+    EXPECT_EQ(fund->y(), combined->y()) << "side by side in a wide page";
+    EXPECT_TRUE(Page().ChartBeside());
+    m_host.Resize({647, 587});
+    EXPECT_GT(fund->y(), combined->y()) << "stacked in a narrow page";
+    EXPECT_TRUE(Page().ChartView()->isVisible());
+    EXPECT_FALSE(Page().ChartBeside());
+    EXPECT_TRUE(Page().FigureArea()->verticalScrollBar()->isVisible()) << "the figures are scrolled to";
+    // On a page lower than the chart can be read at, no chart.
+    m_host.Resize({647, 420});
+    EXPECT_FALSE(Page().ChartView()->isVisible());
+    ExpectWhole(Page(), "a low page");
 }
 
 }  // namespace

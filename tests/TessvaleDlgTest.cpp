@@ -192,13 +192,13 @@ TEST_P(CalculateByMethod, ListsThePublishedPlan)
         first.append(QString::fromUtf8(c.firstRow[i]));
         last.append(QString::fromUtf8(c.lastRow[i]));
     }
-    EXPECT_EQ(rows.front(), first);
-    EXPECT_EQ(rows.back(), last);
+    EXPECT_EQ(rows.front().mid(1), first);
+    EXPECT_EQ(rows.back().mid(1), last);
     for (std::size_t r = 0; r < rows.size(); ++r)
-        ASSERT_EQ(rows[r][0], QString::asprintf("%6d", int(r) + 1));
+        ASSERT_EQ(rows[r][1], QString::asprintf("%6d", int(r) + 1));
     if (c.method == 1) {
         for (const QStringList& row : rows)
-            ASSERT_EQ(row[3], QStringLiteral(" 5307.27")) << "a level payment";
+            ASSERT_EQ(row[4], QStringLiteral(" 5307.27")) << "a level payment";
     }
     EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2054-12-15"));
     EXPECT_EQ(Dlg().m_lastPayDate, QStringLiteral("2054-12-15"));
@@ -221,10 +221,17 @@ TEST_F(MainForm, TextTypedAtTheMethodBoxLeavesTheShownMethodToCount)
     Calculate();
     EXPECT_EQ(Dlg().m_repayMethod, 0);
     ASSERT_EQ(Schedule().GetItemCount(), 360);
+<<<<<<< HEAD
     // The equal-principal plan of the cases above: 2777.78 + 4083.33 in month 1.
     EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 6861.11"));
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), 0);
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金"));
+=======
+    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral(" 5307.27"));
+    // Written back as no selection: the text part is emptied.
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
+    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
+>>>>>>> h-summary
 }
 
 TEST_F(MainForm, EditedBaseRateReachesThePlanAtTheNextCalculate)
@@ -232,13 +239,13 @@ TEST_F(MainForm, EditedBaseRateReachesThePlanAtTheNextCalculate)
     EnterLoan(QStringLiteral("1000000"), QStringLiteral("360"), QStringLiteral("4.9"), 1, QDate(2025, 1, 15));
     Calculate();
     // Hand computation: 1,000,000 × 4.9 / 1200 = 4083.33 interest in month 1.
-    EXPECT_EQ(Schedule().GetItemText(0, 2), QStringLiteral(" 4083.33"));
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 4083.33"));
 
     ui::Type(Edit(IDC_ANNUAL_RATE), QStringLiteral("3.5"));
     Calculate();
     // 1,000,000 × 3.5 / 1200 = 2916.67; spreadsheet PMT(3.5%/12, 360, -1000000) = 4490.45.
-    EXPECT_EQ(Schedule().GetItemText(0, 2), QStringLiteral(" 2916.67"));
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 4490.45"));
+    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 2916.67"));
+    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral(" 4490.45"));
     EXPECT_EQ(Rates().GetItemText(0, 1), QStringLiteral("    3.50"));
     EXPECT_EQ(Rates().GetItemText(359, 1), QStringLiteral("    3.50"));
 }
@@ -259,7 +266,7 @@ TEST_F(MainForm, BookedRateChangesKeepTheirRateWhenTheBaseRateIsEdited)
     for (const auto& [slot, text] : {std::pair{0, "    4.20"}, std::pair{12, "    4.20"}, std::pair{13, "    0.00"},
                                      std::pair{24, "    0.00"}, std::pair{25, "    6.00"}, std::pair{359, "    6.00"}})
         EXPECT_EQ(Rates().GetItemText(slot, 1), QString::fromLatin1(text)) << slot;
-    EXPECT_EQ(Schedule().GetItemText(13, 2), QStringLiteral("    0.00")) << "no interest at 0 %";
+    EXPECT_EQ(Schedule().GetItemText(13, 3), QStringLiteral("    0.00")) << "no interest at 0 %";
 
     // Clear forgets the changes: the next Calculate is at the base rate everywhere.
     Clear();
@@ -281,10 +288,10 @@ TEST_F(MainForm, PrepaymentAboveWhatIsOwedPaysItOffAndTheBookingKeepsWhatWasPaid
     const double paid = Dlg().Plan().m_prepay[9];
     EXPECT_GT(paid, 0.0);
     EXPECT_LT(paid, 100000.0);
-    EXPECT_EQ(rows[9][8], QString::asprintf("提前还款%.2f元 缩短还款期", paid));
-    EXPECT_EQ(rows[9][4], QStringLiteral("100000.00"));
-    EXPECT_EQ(rows[9][7], QStringLiteral("    0.00"));
-    EXPECT_FALSE(rows[9][5].contains(QLatin1Char('-'))) << "total interest is never negative";
+    EXPECT_EQ(rows[9][9], QString::asprintf("提前还款%.2f元 缩短还款期", paid));
+    EXPECT_EQ(rows[9][5], QStringLiteral("100000.00"));
+    EXPECT_EQ(rows[9][8], QStringLiteral("    0.00"));
+    EXPECT_FALSE(rows[9][6].contains(QLatin1Char('-'))) << "total interest is never negative";
     EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2025-10-15"));
     // The 110 months that were left after payment 10 are recorded and shown.
     EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("110"));
@@ -314,11 +321,11 @@ TEST_F(MainForm, PrepaymentShortensThePlanToTenPayments)
     Calculate();
     const auto rows = ui::Rows(Schedule());
     ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows[2][4], QStringLiteral("   60.00"));
-    EXPECT_EQ(rows[2][7], QStringLiteral("   60.00"));
-    EXPECT_EQ(rows[2][8], QStringLiteral("提前还款30.00元 缩短还款期"));
-    EXPECT_EQ(rows[3][1], QStringLiteral("    8.57"));
-    EXPECT_EQ(rows[9][7], QStringLiteral("    0.00"));
+    EXPECT_EQ(rows[2][5], QStringLiteral("   60.00"));
+    EXPECT_EQ(rows[2][8], QStringLiteral("   60.00"));
+    EXPECT_EQ(rows[2][9], QStringLiteral("提前还款30.00元 缩短还款期"));
+    EXPECT_EQ(rows[3][2], QStringLiteral("    8.57"));
+    EXPECT_EQ(rows[9][8], QStringLiteral("    0.00"));
     EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2024-12-15"));
     // The form's prepayment date lies on the booking: the months worked out are shown.
     EXPECT_EQ(Edit(IDC_REDUCE_MONTHS)->text(), QStringLiteral("2"));
@@ -398,7 +405,7 @@ TEST_F(MainForm, ClearKeepsTheScheduleEmptiesBookingsZeroesRatesAndUndoesEdits)
     // The table is empty again: the next Calculate has no prepayment.
     Calculate();
     EXPECT_EQ(Schedule().GetItemCount(), 12);
-    EXPECT_EQ(Schedule().GetItemText(2, 8), QString());
+    EXPECT_EQ(Schedule().GetItemText(2, 9), QString());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -554,7 +561,7 @@ TEST_F(MainForm, ValuesAtTheEdgeOfTheRefusedOnesAreTaken)
     Calculate();
     EXPECT_EQ(m_boxes.Count(), 0);
     ASSERT_EQ(Schedule().GetItemCount(), 1);
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral("    0.01"));
+    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral("    0.01"));
     EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2024-03-15"));
 
     ui::Type(Edit(IDC_TERM_MONTHS), QStringLiteral("12"));
@@ -619,7 +626,7 @@ TEST_P(EnterKey, CalculatesAndKeepsTheFormOpen)
     EXPECT_EQ(Dlg().result(), QDialog::Rejected) << "no result set";
     EXPECT_EQ(Dlg().m_loanAmount, 240.0);
     ASSERT_EQ(Schedule().GetItemCount(), 12);
-    EXPECT_EQ(Schedule().GetItemText(0, 1), QStringLiteral("   20.00"));
+    EXPECT_EQ(Schedule().GetItemText(0, 2), QStringLiteral("   20.00"));
     EXPECT_EQ(Rates().GetItemCount(), 12);
     EXPECT_EQ(Edit(IDC_LAST_PAY_DATE)->text(), QStringLiteral("2025-02-15"));
 }
@@ -964,11 +971,15 @@ TEST_F(MainForm, ListsAreTablesWithTheirColumnTitles)
     EXPECT_EQ(iface->role(), QAccessible::Table);
     QAccessibleTableInterface* table = iface->tableInterface();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->columnCount(), 9);
+    ASSERT_EQ(table->columnCount(), 10);
     EXPECT_EQ(table->rowCount(), 12);
-    EXPECT_EQ(table->columnDescription(0), QStringLiteral("月份"));
-    EXPECT_EQ(table->columnDescription(8), QStringLiteral("备注"));
-    QAccessibleInterface* cell = table->cellAt(0, 3);
+    EXPECT_EQ(table->columnDescription(0), QStringLiteral("还款日期"));
+    EXPECT_EQ(table->columnDescription(1), QStringLiteral("月份"));
+    EXPECT_EQ(table->columnDescription(9), QStringLiteral("备注"));
+    QAccessibleInterface* date = table->cellAt(0, 0);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->text(QAccessible::Name), QStringLiteral("2024-03-15"));
+    QAccessibleInterface* cell = table->cellAt(0, 4);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("   10.60"));
 }

@@ -342,6 +342,26 @@ TEST(TessvalePlanTable, PrepaymentRemarkAndShortenedTerm)
     EXPECT_NE(installment.out.find("\n等额本金总利息  "), std::string::npos);
 }
 
+TEST(TessvalePlanTable, PaymentAfterALoweringPrepaymentIsAFigure)
+{
+    // 30 prepaid with payment 3 (dated on the second payment day) lowering the payment: the 90
+    // owed after it less 30 is repaid over the 9 months left, 60 / 9 = 6.6667 a month; payment 4
+    // owes 0.005 × 60 = 0.30 of interest: 6.97 from then on (by hand); the last is 60 / 9 × 1.005.
+    // The five lines scripts read stay first.
+    const CProcessResult run = RunPlanProcess(
+        PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:30:reduce"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n\n最后还款日期  2011-04-20\n实际还款期数  12\n累计还款本金  120.00\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\n首月还款  10.60 元\n调整后月供  6.97 元\n末月还款  6.70 元\n"), std::string::npos) << run.out;
+
+    // Without a lowering prepayment there is no such line.
+    const CProcessResult shortened = RunPlanProcess(
+        PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", "2010-06-20:30:shorten:auto"}));
+    ASSERT_EQ(shortened.status, 0) << shortened.err;
+    EXPECT_EQ(shortened.out.find("调整后月供"), std::string::npos);
+}
+
 TEST(TessvalePlanCsv, EqualInstallmentOf100Over12Months)
 {
     // Spreadsheet PMT(0.5 %, 12, -100) = 8.6066; the first month's interest is 0.50. A prepayment
