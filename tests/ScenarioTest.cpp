@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -656,6 +657,11 @@ struct CEdit {
     Json value;  ///< discarded: remove the member
     const char* message;
 };
+
+void PrintTo(const CEdit& edit, std::ostream* out)
+{
+    *out << edit.name;
+}
 
 Json Removed()
 {
