@@ -841,6 +841,33 @@ void ExpectPlanProperties(const CPartResult& part, const CLocalDate& first, doub
     EXPECT_EQ(s.lastPayDate, part.lastPayDate);
 }
 
+TEST(PlanModelProperties, AnInstallmentPlanAtATinyRateRepaysItsLoan)
+{
+    // Rates the form takes ("0.000001"): 1 + r / 1200 keeps only a few digits of r, so the annuity's
+    // principal parts miss; the last payment must still repay what is owed, to below half a fen.
+    struct CCase {
+        const char* name;
+        double loan;
+        int term;
+        double rate;
+    };
+    const std::vector<CCase> cases = {
+        {"0.000001 % over 12 months", 1000000.0, 12, 1e-6},
+        {"0.00000001 % over 12 months", 1000000.0, 12, 1e-8},
+        {"0.00000001 % over 360 months", 1000000.0, 360, 1e-8},
+        {"1e-11 % over 12 months", 1000000.0, 12, 1e-11},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlanModel model;
+        model.SetPlan(Typed(METHOD_EQUAL_INSTALLMENT, {2024, 3, 15}, c.loan, c.term, c.rate));
+        const CPartResult& part = Calculated(model).parts[PART_COMMERCIAL];
+        ASSERT_EQ(part.resultingTerm, c.term);
+        EXPECT_LT(std::fabs(part.table.m_remaining[c.term - 1]), 0.005)
+            << "the last row owes " << Text(part.table.m_remaining[c.term - 1]);
+    }
+}
+
 TEST(PlanModelProperties, HoldForGeneratedPlansAndSurviveSaveAndOpen)
 {
     CChooser choose(0x5EED'2131);
