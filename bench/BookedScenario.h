@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PaymentCalendar.h"
 #include "Scenario.h"
 
 namespace bench {
@@ -31,34 +32,45 @@ inline CPartFields PartFields(double loan, double rate)
     return fields;
 }
 
-/// 1,000,000 over 360 months at 4.9 % with 360 bookings: a prepayment of 500 at every slot from 1
-/// to 300, odd slots shortening the term with the months worked out and even slots lowering the
-/// payment, and 60 rate changes at slots 5, 11, ..., 359, each to a rate other than the one before.
+/// The date of payment `count`: the first payment's day in its month, cut to a shorter month's end.
+/// A booking dated on it lands in slot `count`.
+inline CLocalDate PaymentDate(int count)
+{
+    const int index = kFirstPayDate.year * 12 + (kFirstPayDate.month - 1) + (count - 1);
+    const int year = index / 12;
+    const int month = index % 12 + 1;
+    return {year, month, std::min(kFirstPayDate.day, DaysInMonth(year, month))};
+}
+
+/// 1,000,000 over 360 months at 4.9 % with 360 bookings as the form submits them: a prepayment of
+/// 500 dated in every slot from 1 to 300, odd slots shortening the term with the months worked out
+/// and even slots lowering the payment, and 60 rate changes dated in slots 5, 11, ..., 359, each to
+/// a rate other than the one before.
 inline CScenario ScenarioWith360Bookings(int method)
 {
     CScenario scenario;
     scenario.method = method;
     scenario.firstPayDate = kFirstPayDate;
     scenario.commercial.fields = PartFields(1000000.0, 4.9);
-    CPlanTable& table = scenario.commercial.bookings;
+    auto& prepayments = scenario.commercial.prepayments;
     for (int slot = 1; slot <= 300; ++slot) {
         if (slot % 2 == 1)
-            table.BookPrepayment(slot, 500.0, PREPAY_SHORTEN_TERM, 0, 1);
+            prepayments.push_back({PaymentDate(slot), 500.0, PREPAY_SHORTEN_TERM, 0, 1});
         else
-            table.BookPrepayment(slot, 500.0, PREPAY_LOWER_PAYMENT, 0, 0);
+            prepayments.push_back({PaymentDate(slot), 500.0, PREPAY_LOWER_PAYMENT, 0, 0});
     }
     for (int i = 0, slot = 5; slot < MAX_PAYMENTS; ++i, slot += 6)
-        table.BookRateChange(slot, MAX_PAYMENTS, 4.0 + 0.05 * (i % 20));
+        scenario.commercial.rateChanges.push_back({PaymentDate(slot), 4.0 + 0.05 * (i % 20)});
     scenario.fund.fields = PartFields(300000.0, 3.25);
     return scenario;
 }
 
-/// Bookings of one part of the 组合贷款: prepayments of a twentieth of the loan at slots 12, 60,
-/// 120 and 240 that lower the payment, so that the part keeps its 360 payments.
+/// Bookings of one part of the 组合贷款: prepayments of a twentieth of the loan dated in slots 12,
+/// 60, 120 and 240 that lower the payment, so that the part keeps its 360 payments.
 inline void BookPartPrepayments(CScenarioPart& part)
 {
     for (const int slot : {12, 60, 120, 240})
-        part.bookings.BookPrepayment(slot, part.fields.loanAmount / 20, PREPAY_LOWER_PAYMENT, 0, 0);
+        part.prepayments.push_back({PaymentDate(slot), part.fields.loanAmount / 20, PREPAY_LOWER_PAYMENT, 0, 0});
 }
 
 /// A commercial part of 700,000 at 4.9 % and, when combined, a 公积金 part of 300,000 at 3.25 %,

@@ -1,19 +1,13 @@
 // 方案 files in the engine: writing and reading a plan with 360 bookings, and opening it (reading
-// the text and calculating the commercial part's table, as the window does) beside a Calculate of
-// the same plan.
+// the text and 计算 of the plan model, as the window does) beside a 计算 of the same plan.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "BookedScenario.h"
+#include "PlanModel.h"
 
 namespace {
-
-int CalculateCommercial(const CScenario& scenario, CPlanTable& table)
-{
-    const CPartFields& fields = scenario.commercial.fields;
-    return table.Calculate(fields.annualRate, scenario.method, fields.loanAmount, fields.termMonths);
-}
 
 /// WriteScenario of the plan: the text that saving puts into the file.
 void BM_WriteScenario(benchmark::State& state)
@@ -47,32 +41,38 @@ void BM_ReadScenario(benchmark::State& state)
 }
 BENCHMARK(BM_ReadScenario)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-/// Opening the plan in the engine: ReadScenario, the commercial part's bookings into the form's
-/// table, Calculate. Beside it in each iteration, the reference: Calculate of the same plan on a
-/// table already holding its bookings. The time is the opening's; "ratio" is opening / Calculate.
+/// Opening the plan in the engine: ReadScenario, the plan model given the plan, 计算 (every part's
+/// table built afresh from the dated bookings, calculated and summed up). Beside it in each
+/// iteration, the reference: 计算 of the same plan on a model already holding it. The time is the
+/// opening's; "ratio" is opening / 计算.
 void BM_OpenScenarioAgainstCalculate(benchmark::State& state)
 {
     const std::string text = WriteScenario(bench::ScenarioWith360Bookings(static_cast<int>(state.range(0))));
+    const CRateTables tables = BuiltInRateTables();
     const auto read = std::make_unique<CScenario>();
-    const auto opened = std::make_unique<CPlanTable>();
-    const auto calculated = std::make_unique<CPlanTable>();
+    const auto opened = std::make_unique<CPlanModel>();
+    const auto calculated = std::make_unique<CPlanModel>();
     std::string fault;
     if (!ReadScenario(text, *read, fault)) {
         state.SkipWithError(("the written plan is refused: " + fault).c_str());
         return;
     }
-    *calculated = read->commercial.bookings;
-    const int term = CalculateCommercial(*read, *calculated);
+    calculated->SetPlan(*read);
+    if (const auto refusal = calculated->Calculate(tables)) {
+        state.SkipWithError(("the plan is refused: " + refusal->message).c_str());
+        return;
+    }
+    const int term = calculated->Calculation().parts[PART_COMMERCIAL].resultingTerm;
     bench::CPairTimer timer;
     for (auto _ : state) {
         const bench::CTimes open = bench::CPairTimer::Measure([&] {
             benchmark::DoNotOptimize(ReadScenario(text, *read, fault));
-            *opened = read->commercial.bookings;
-            benchmark::DoNotOptimize(CalculateCommercial(*read, *opened));
+            opened->SetPlan(*read);
+            benchmark::DoNotOptimize(opened->Calculate(tables));
             benchmark::ClobberMemory();
         });
         const bench::CTimes calculate = bench::CPairTimer::Measure([&] {
-            benchmark::DoNotOptimize(CalculateCommercial(*read, *calculated));
+            benchmark::DoNotOptimize(calculated->Calculate(tables));
             benchmark::ClobberMemory();
         });
         timer.Add(state, open, calculate);

@@ -1703,7 +1703,7 @@ TEST_F(TessvalePlanScenario, SavedThenOpenedGivesTheSameRowsAndSavesTheSameBytes
     }
 }
 
-TEST_F(TessvalePlanScenario, TheFileHoldsTheFormAndTheBookingsAsTheCalculationLeavesThem)
+TEST_F(TessvalePlanScenario, TheFileHoldsTheFormAndTheBookingsAsSubmitted)
 {
     const std::string saved = Path("plan.tessvale");
     ASSERT_EQ(RunPlanProcess(PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
@@ -1715,15 +1715,24 @@ TEST_F(TessvalePlanScenario, TheFileHoldsTheFormAndTheBookingsAsTheCalculationLe
     std::string fault;
     ASSERT_TRUE(ReadScenario(ReadFile(saved), scenario, fault)) << fault;
     EXPECT_EQ(scenario.method, METHOD_EQUAL_INSTALLMENT);
-    EXPECT_EQ(scenario.firstPayDate.year * 10000 + scenario.firstPayDate.month * 100 + scenario.firstPayDate.day,
-              20240315);
+    EXPECT_EQ(scenario.firstPayDate, (CLocalDate{2024, 3, 15}));
     EXPECT_FALSE(scenario.combined);
     EXPECT_EQ(scenario.commercial.fields.loanAmount, 100000.0);
     EXPECT_EQ(scenario.commercial.fields.termMonths, 24);
     EXPECT_EQ(scenario.commercial.fields.annualRate, 4.9);
-    // 2024-09-20 is slot 7 (six payment days from 15 March to 15 September, plus one), 2025-01-01
-    // slot 10; the prepayment's months were worked out by the calculation (the JSON list shows 4).
-    const CPlanTable& t = scenario.commercial.bookings;
+    // The bookings as the options gave them, with their own dates: the months the calculation
+    // works out are not saved as months typed.
+    EXPECT_EQ(scenario.commercial.prepayments,
+              (std::vector<CPrepaymentBooking>{{{2024, 9, 20}, 20000.0, PREPAY_SHORTEN_TERM, 0, 0}}));
+    EXPECT_EQ(scenario.commercial.rateChanges, (std::vector<CRateBooking>{{{2025, 1, 1}, 3.6}}));
+
+    // Opened and calculated: 2024-09-20 is slot 7 (six payment days from 15 March to 15 September,
+    // plus one), 2025-01-01 slot 10; the prepayment's months are worked out again (the JSON list
+    // shows 4) and the change reaches the end of the term.
+    CPlanModel model;
+    model.SetPlan(scenario);
+    ASSERT_FALSE(model.Calculate(BuiltInRateTables()).has_value());
+    const CPlanTable& t = model.Calculation().parts[PART_COMMERCIAL].table;
     EXPECT_EQ(t.m_prepay[7], 20000.0);
     EXPECT_EQ(t.m_prepayModeAt[7], PREPAY_SHORTEN_TERM);
     EXPECT_EQ(t.m_reduceMonthsAt[7], 4);
@@ -1910,7 +1919,7 @@ TEST_F(TessvalePlanScenario, ACombinedPlanSavedThenOpenedGivesTheSameRows)
     ASSERT_EQ(RunPlanProcess({"--scenario", saved, "--save-scenario", again}).status, 0);
     EXPECT_EQ(ReadFile(again), ReadFile(saved));
 
-    // The file holds both parts, each with its bookings as the calculation left them.
+    // The file holds both parts, each with its bookings as the options submitted them.
     CScenario scenario;
     std::string fault;
     ASSERT_TRUE(ReadScenario(ReadFile(saved), scenario, fault)) << fault;
@@ -1919,12 +1928,22 @@ TEST_F(TessvalePlanScenario, ACombinedPlanSavedThenOpenedGivesTheSameRows)
     EXPECT_EQ(scenario.fund.fields.loanAmount, 50000.0);
     EXPECT_EQ(scenario.fund.fields.termMonths, 36);
     EXPECT_EQ(scenario.fund.fields.annualRate, 3.1);
-    // 2024-06-20 belongs to the payment of 2024-07-15, slot 4 of a plan first paid 2024-03-15;
-    // 2025-01-01 to that of 2025-01-15, slot 10.
-    EXPECT_EQ(scenario.fund.bookings.m_prepay[4], 5000.0);
-    EXPECT_EQ(scenario.fund.bookings.m_prepayModeAt[4], PREPAY_LOWER_PAYMENT);
-    EXPECT_EQ(scenario.fund.bookings.m_rate[10], 2.85);
-    EXPECT_EQ(scenario.commercial.bookings.m_prepay[7], 20000.0);
+    EXPECT_EQ(scenario.fund.prepayments,
+              (std::vector<CPrepaymentBooking>{{{2024, 6, 20}, 5000.0, PREPAY_LOWER_PAYMENT, 0, 0}}));
+    EXPECT_EQ(scenario.fund.rateChanges, (std::vector<CRateBooking>{{{2025, 1, 1}, 2.85}}));
+    EXPECT_EQ(scenario.commercial.prepayments,
+              (std::vector<CPrepaymentBooking>{{{2024, 9, 20}, 20000.0, PREPAY_SHORTEN_TERM, 0, 0}}));
+    EXPECT_EQ(scenario.commercial.rateChanges, (std::vector<CRateBooking>{{{2025, 1, 1}, 3.6}}));
+    // Calculated: 2024-06-20 belongs to the payment of 2024-07-15, slot 4 of a plan first paid
+    // 2024-03-15; 2025-01-01 to that of 2025-01-15, slot 10.
+    CPlanModel model;
+    model.SetPlan(scenario);
+    ASSERT_FALSE(model.Calculate(BuiltInRateTables()).has_value());
+    const CPlanTable& fund = model.Calculation().parts[PART_FUND].table;
+    EXPECT_EQ(fund.m_prepay[4], 5000.0);
+    EXPECT_EQ(fund.m_prepayModeAt[4], PREPAY_LOWER_PAYMENT);
+    EXPECT_EQ(fund.m_rate[10], 2.85);
+    EXPECT_EQ(model.Calculation().parts[PART_COMMERCIAL].table.m_prepay[7], 20000.0);
 }
 
 // The --fund- options act on a combined file's 公积金 part as --loan and --prepay act on the
