@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-<<<<<<< HEAD
-=======
 #include "DateTimeCtrl.h"
 #include "MessageBox.h"
 
@@ -25,7 +23,6 @@ CDateTimeCtrl* PickerOf(QObject* target)
 
 }  // namespace
 
->>>>>>> h-input
 CFormDialog::CFormDialog(QWidget* parent) : QDialog(parent) {}
 
 bool CFormDialog::UpdateData(bool bSaveAndValidate)

@@ -221,17 +221,10 @@ TEST_F(MainForm, TextTypedAtTheMethodBoxLeavesTheShownMethodToCount)
     Calculate();
     EXPECT_EQ(Dlg().m_repayMethod, 0);
     ASSERT_EQ(Schedule().GetItemCount(), 360);
-<<<<<<< HEAD
     // The equal-principal plan of the cases above: 2777.78 + 4083.33 in month 1.
-    EXPECT_EQ(Schedule().GetItemText(0, 3), QStringLiteral(" 6861.11"));
+    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral(" 6861.11"));
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), 0);
     EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QStringLiteral("等额本金"));
-=======
-    EXPECT_EQ(Schedule().GetItemText(0, 4), QStringLiteral(" 5307.27"));
-    // Written back as no selection: the text part is emptied.
-    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->GetCurSel(), -1);
-    EXPECT_EQ(Combo(IDC_REPAY_METHOD)->currentText(), QString());
->>>>>>> h-summary
 }
 
 TEST_F(MainForm, EditedBaseRateReachesThePlanAtTheNextCalculate)
