@@ -449,7 +449,7 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         if (form.method->count() > 0)
             request.method = ParsePlanMethod(method);
         if (form.first->count() > 0)
-            request.firstPayDate = ParsePlanDate(first, "--first");
+            request.firstPayDate = ParsePlanFirstPayDate(first);
         request.format = ParsePlanFormat(format);
         for (const CRawBooking& raw : rawBookings) {
             request.bookings.push_back(raw.kind == CPlanBooking::EKind::Prepayment

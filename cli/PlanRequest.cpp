@@ -107,9 +107,6 @@ std::int32_t ParsePlanInteger(std::string_view text, std::string_view what)
 
 CLocalDate ParsePlanDate(std::string_view text, std::string_view what)
 {
-    // The date of --first is a first payment date, whichever function its caller reads it with.
-    if (what == "--first")
-        return ParsePlanFirstPayDate(text);
     CLocalDate date;
     switch (ParseDateText(text, date)) {
     case EDateText::Ok:

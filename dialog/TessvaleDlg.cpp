@@ -30,6 +30,7 @@
 #include "MessageBox.h"
 #include "NumberText.h"
 #include "PaymentCalendar.h"
+#include "PlanTexts.h"
 #include "PricingController.h"
 #include "RateTablesDlg.h"
 #include "Resource.h"
@@ -92,9 +93,6 @@ constexpr int kPrepayGroupFields[] = {IDC_PREPAY_DATE, IDC_PREPAY_AMOUNT, IDC_PR
                                       IDC_AUTO_ADJUST};
 constexpr int kRateGroupFields[] = {IDC_RATE_CHANGE_DATE, IDC_NEW_RATE};
 
-// Items of the two combo boxes, in index order.
-const char* const kRepayMethods[] = {"等额本金", "等额本息"};
-const char* const kPrepayModes[] = {"缩短还款期，保持还款额基本不变", "减少月还款额"};
 
 // Where the results sheet sits in the client area, in pixels.
 constexpr int kSheetLeft = 2;
@@ -197,10 +195,11 @@ void CTessvaleDlg::CreateControls()
     // The two "提交" buttons differ only by their group; a screen reader tells which one it is.
     Control<QPushButton>(IDC_SUBMIT_PREPAY)->setAccessibleDescription(QStringLiteral("提前还款"));
     Control<QPushButton>(IDC_SUBMIT_RATE)->setAccessibleDescription(QStringLiteral("利率调整"));
-    for (const char* item : kRepayMethods)
-        Control<CComboBox>(IDC_REPAY_METHOD)->addItem(QString::fromUtf8(item));
-    for (const char* item : kPrepayModes)
-        Control<CComboBox>(IDC_PREPAY_MODE)->addItem(QString::fromUtf8(item));
+    // Items of the two combo boxes, in index order, by the names every text of the program uses.
+    for (int method : {METHOD_EQUAL_PRINCIPAL, METHOD_EQUAL_INSTALLMENT})
+        Control<CComboBox>(IDC_REPAY_METHOD)->addItem(QString::fromUtf8(RepayMethodName(method)));
+    for (int handling : {PREPAY_SHORTEN_TERM, PREPAY_LOWER_PAYMENT})
+        Control<CComboBox>(IDC_PREPAY_MODE)->addItem(QString::fromUtf8(PrepayHandlingName(handling)));
     m_lastTabStop = previousTabStop;
     PlaceForm();
 }
@@ -330,13 +329,13 @@ void CTessvaleDlg::MapMessages()
 
 void CTessvaleDlg::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, Control<QLineEdit>(IDC_LOAN_AMOUNT), m_loanAmount);
+    DDX_Amount(pDX, Control<QLineEdit>(IDC_LOAN_AMOUNT), m_loanAmount);
     DDX_Text(pDX, Control<QLineEdit>(IDC_TERM_MONTHS), m_termMonths);
-    DDX_Text(pDX, Control<QLineEdit>(IDC_ANNUAL_RATE), m_annualRate);
+    DDX_Rate(pDX, Control<QLineEdit>(IDC_ANNUAL_RATE), m_annualRate);
     DDX_CBIndex(pDX, Control<CComboBox>(IDC_REPAY_METHOD), m_repayMethod);
     DDX_DateTimeCtrl(pDX, Control<CDateTimeCtrl>(IDC_FIRST_PAY_DATE), m_firstPayDate);
     DDX_Text(pDX, Control<QLineEdit>(IDC_LAST_PAY_DATE), m_lastPayDate);
-    DDX_Text(pDX, Control<QLineEdit>(IDC_PREPAY_AMOUNT), m_prepayAmount);
+    DDX_Amount(pDX, Control<QLineEdit>(IDC_PREPAY_AMOUNT), m_prepayAmount);
     DDX_DateTimeCtrl(pDX, Control<CDateTimeCtrl>(IDC_PREPAY_DATE), m_prepayDate);
     DDX_CBIndex(pDX, Control<CComboBox>(IDC_PREPAY_MODE), m_prepayMode);
     DDX_Control(pDX, Control<QLineEdit>(IDC_REDUCE_MONTHS), m_reduceMonthsEdit);
@@ -344,7 +343,7 @@ void CTessvaleDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, Control<QCheckBox>(IDC_AUTO_ADJUST), m_autoAdjust);
     DDX_Text(pDX, Control<QLineEdit>(IDC_REDUCE_MONTHS), m_reduceMonths);
     DDX_DateTimeCtrl(pDX, Control<CDateTimeCtrl>(IDC_RATE_CHANGE_DATE), m_rateChangeDate);
-    DDX_Text(pDX, Control<QLineEdit>(IDC_NEW_RATE), m_newRate);
+    DDX_Rate(pDX, Control<QLineEdit>(IDC_NEW_RATE), m_newRate);
 }
 
 void CTessvaleDlg::OnChangeLoanAmount()
@@ -912,14 +911,15 @@ void CTessvaleDlg::RefreshSummary()
         return;
     }
     if (calculation.combined && !calculation.combinedPlan.rows.empty()) {
+        // Each part's figures with its own pricing.
         auto partOf = [&](int part) {
             const CPartResult& p = calculation.parts[part];
-            return CSummaryInfo::CPart{&p.table, p.inputs, p.resultingTerm};
+            return CSummaryInfo::CPart{&p.table, p.inputs, p.resultingTerm, QString::fromStdString(p.pricingText)};
         };
         summary.FillCombined(calculation.combinedPlan, partOf(PART_COMMERCIAL), partOf(PART_FUND));
     } else {
         const CPartResult& p = calculation.parts[m_currentPart];
         summary.FillList(p.table, p.inputs, p.resultingTerm);
+        summary.SetPricingText(QString::fromStdString(p.pricingText));
     }
-    summary.SetPricingText(QString::fromStdString(calculation.parts[m_currentPart].pricingText));
 }

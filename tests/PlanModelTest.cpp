@@ -165,15 +165,6 @@ const CPlanCalculation& Calculated(CPlanModel& model, const CRateTables& tables 
     return model.Calculation();
 }
 
-/// The date of payment `count`: the first payment's day in its month, cut to a shorter month's end.
-CLocalDate PaymentDate(const CLocalDate& first, int count)
-{
-    const int index = first.year * 12 + (first.month - 1) + (count - 1);
-    const int year = index / 12;
-    const int month = index % 12 + 1;
-    return {year, month, std::min(first.day, DaysInMonth(year, month))};
-}
-
 /// Bookings submitted to one part, in this order: the rate changes, then the prepayments.
 struct CSubmits {
     std::vector<CRateBooking> rateChanges;

@@ -52,11 +52,6 @@ CPlanTable BookedTable(const CScenario& scenario, int part)
     return table;
 }
 
-std::string DateText(const CLocalDate& date)
-{
-    return ComputeLastPayDate(date, 1);
-}
-
 void ExpectSameFields(const CPartFields& a, const CPartFields& b)
 {
     EXPECT_TRUE(SameBits(a.loanAmount, b.loanAmount)) << a.loanAmount << " " << b.loanAmount;
