@@ -510,3 +510,11 @@ int ComputeBankSchedule(CPlanTable& t, int method, double loanAmount, int termMo
         previousDay += periodDays;
     }
 }
+
+int CalculateByDays(CPlanTable& table, double annualRate, int method, double loanAmount, int termMonths,
+                    const CLocalDate& firstPayDate, const CBankContext& bank, CBankPeriods* periods)
+{
+    table.PrepareCalculation(annualRate);
+    return ComputeBankSchedule(table, method, loanAmount, termMonths, firstPayDate, bank.disbursed, bank.dates,
+                               periods);
+}

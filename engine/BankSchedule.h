@@ -14,6 +14,12 @@ struct CBookingDates {
     std::array<CLocalDate, PLAN_SLOTS> rateFrom{};    ///< date of the rate booking (利率调整 date, or a repricing/加点 day) that set the slot's rate
 };
 
+/// What a plan counted by days needs beyond its table: the 放款日 and the dates of its bookings.
+struct CBankContext {
+    CLocalDate disbursed;
+    CBookingDates dates;
+};
+
 /// How the bank schedule counted each period (slot k = period k + 1).
 struct CBankPeriods {
     std::array<int, PLAN_SLOTS> days{};         ///< the period's days (after D(k) up to D(k+1) included; D(0) = 放款日)
@@ -82,3 +88,8 @@ inline constexpr char DISBURSED_REFUSAL_TEXT[] = "放款日须在首个还款日
 
 /// The default 放款日: one month before the first payment date, the day cut to the month's end.
 CLocalDate DefaultDisbursedDate(const CLocalDate& firstPayDate);
+
+/// What Calculate does to a table counted by days: the preparation with the base rate (every slot
+/// no rate change wrote takes it), then the bank's schedule of the method. Returns the resulting term.
+int CalculateByDays(CPlanTable& table, double annualRate, int method, double loanAmount, int termMonths,
+                    const CLocalDate& firstPayDate, const CBankContext& bank, CBankPeriods* periods = nullptr);

@@ -2,6 +2,7 @@
 #include "PlanModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "KeyFigures.h"
 #include "LoanChecks.h"
@@ -58,7 +59,8 @@ std::optional<CPlanRefusal> CalculatePart(const CScenario& plan, int part, const
         return Refusal(part, FieldOf(loanRefusal), LoanRefusalText(loanRefusal));
 
     CPartResult result;
-    if (auto refusal = BuildPartTable(plan, part, tables, result.table, result.pricing))
+    auto bank = std::make_shared<CBankContext>();
+    if (auto refusal = BuildPartTable(plan, part, tables, result.table, result.pricing, &bank->dates))
         return refusal;
     CPlanInputs& inputs = result.inputs;
     inputs.loanAmount = fields.loanAmount;
@@ -66,8 +68,25 @@ std::optional<CPlanRefusal> CalculatePart(const CScenario& plan, int part, const
     inputs.annualRate = result.pricing.hasBaseRate ? result.pricing.baseRate : fields.annualRate;
     inputs.method = plan.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
     inputs.firstPayDate = plan.firstPayDate;
-    result.resultingTerm =
-        result.table.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
+    result.byDays = plan.interest.method == EInterestMethod::Daily;
+    if (result.byDays) {
+        bank->disbursed = DisbursedDateOf(plan.interest, plan.firstPayDate);
+        if (!IsValidDisbursedDate(bank->disbursed, plan.firstPayDate))
+            return Refusal(part, EPlanField::FirstPayDate, DISBURSED_REFUSAL_TEXT);
+        // The formula's plan of the same bookings, for 与按月计息相差.
+        CPlanTable monthly = result.table;
+        const int monthlyTerm =
+            monthly.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
+        if (!monthly.HasFiniteFigures(monthlyTerm))
+            return Refusal(part, EPlanField::LoanAmount, PLAN_TOO_LARGE_TEXT);
+        result.monthlyInterest = monthly.m_paidInterest[std::clamp(monthlyTerm, 1, MAX_PAYMENTS) - 1];
+        inputs.bank = bank;
+        result.resultingTerm = CalculateByDays(result.table, inputs.annualRate, inputs.method, inputs.loanAmount,
+                                               inputs.termMonths, plan.firstPayDate, *bank, &result.periods);
+    } else {
+        result.resultingTerm =
+            result.table.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
+    }
     if (!result.table.HasFiniteFigures(result.resultingTerm))
         return Refusal(part, EPlanField::LoanAmount, PLAN_TOO_LARGE_TEXT);
     result.summary = SummarizePlan(result.table, inputs, result.resultingTerm);
@@ -78,6 +97,46 @@ std::optional<CPlanRefusal> CalculatePart(const CScenario& plan, int part, const
     result.pricingText = PricingSummaryText(result.pricingRule, result.pricing);
     out = std::move(result);
     return std::nullopt;
+}
+
+/// Whole fen of an amount a schedule counted by days wrote as fen / 100.
+long long Fen(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+/// The combined rows of two parts counted by days, each amount the sum of both parts' fen.
+void SumFen(CCombinedPlan& combined, const CPartResult& commercial, const CPartResult& fund)
+{
+    auto at = [](const CPartResult& part, int slot, const auto& column) {
+        return slot < part.resultingTerm ? Fen(column[slot]) : 0LL;
+    };
+    for (std::size_t i = 0; i < combined.rows.size(); ++i) {
+        CCombinedRow& row = combined.rows[i];
+        const int k = static_cast<int>(i);
+        row.payment = static_cast<double>(at(commercial, k, commercial.table.m_payment) +
+                                          at(fund, k, fund.table.m_payment)) / 100.0;
+        row.principal = static_cast<double>(at(commercial, k, commercial.table.m_principal) +
+                                            at(fund, k, fund.table.m_principal)) / 100.0;
+        row.interest = static_cast<double>(at(commercial, k, commercial.table.m_interest) +
+                                           at(fund, k, fund.table.m_interest)) / 100.0;
+        row.remaining = static_cast<double>(at(commercial, k, commercial.table.m_remaining) +
+                                            at(fund, k, fund.table.m_remaining)) / 100.0;
+    }
+    CCombinedSummary& summary = combined.summary;
+    auto total = [](const CPartResult& part, const auto& column) {
+        return part.resultingTerm > 0 ? Fen(column[std::min(part.resultingTerm, MAX_PAYMENTS) - 1]) : 0LL;
+    };
+    summary.totalInterest = static_cast<double>(total(commercial, commercial.table.m_paidInterest) +
+                                                total(fund, fund.table.m_paidInterest)) / 100.0;
+    summary.totalPaid = static_cast<double>(total(commercial, commercial.table.m_paidTotal) +
+                                            total(fund, fund.table.m_paidTotal)) / 100.0;
+    summary.totalPrincipal = static_cast<double>(total(commercial, commercial.table.m_paidPrincipal) +
+                                                 total(fund, fund.table.m_paidPrincipal)) / 100.0;
+    if (!combined.rows.empty()) {
+        summary.paymentFirst = combined.rows.front().payment;
+        summary.paymentLast = combined.rows.back().payment;
+    }
 }
 
 }  // namespace
@@ -96,7 +155,7 @@ CScenario NewPlan(const CTime& today)
 }
 
 std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, const CRateTables& tables,
-                                           CPlanTable& table, CPricedRates& priced)
+                                           CPlanTable& table, CPricedRates& priced, CBookingDates* dates)
 {
     const CScenarioPart& p = PartOf(plan, part);
     const int term = p.fields.termMonths;
@@ -112,11 +171,25 @@ std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, cons
         }
         BookPricedRates(table, priced, term);
     }
-    for (const CRateBooking& change : p.rateChanges)
-        table.BookRateChange(SlotOfDate(change.date, plan.firstPayDate), term, change.rate);
+    // The day each slot's rate counts from: that of the booking that wrote the slot last.
+    auto noteRateFrom = [&](int slot, const CLocalDate& date) {
+        if (dates == nullptr || slot <= 0)
+            return;
+        for (int k = slot; k < std::min(term, MAX_PAYMENTS); ++k)
+            dates->rateFrom[k] = date;
+    };
+    for (const CPricedChange& change : priced.changes)
+        noteRateFrom(change.slot, change.date);
+    for (const CRateBooking& change : p.rateChanges) {
+        const int slot = SlotOfDate(change.date, plan.firstPayDate);
+        table.BookRateChange(slot, term, change.rate);
+        noteRateFrom(slot, change.date);
+    }
     for (const CPrepaymentBooking& prepayment : p.prepayments) {
-        table.BookPrepayment(SlotOfDate(prepayment.date, plan.firstPayDate), prepayment.amount, prepayment.mode,
-                             prepayment.reduceMonths, prepayment.autoAdjust);
+        const int slot = SlotOfDate(prepayment.date, plan.firstPayDate);
+        table.BookPrepayment(slot, prepayment.amount, prepayment.mode, prepayment.reduceMonths, prepayment.autoAdjust);
+        if (dates != nullptr && CPlanTable::IsBookableSlot(slot))
+            dates->prepayDate[slot] = prepayment.date;
     }
     return std::nullopt;
 }
@@ -136,6 +209,9 @@ std::optional<CPlanRefusal> CalculatePlan(const CScenario& plan, const CRateTabl
         const CPartResult& fund = calculation.parts[PART_FUND];
         calculation.combinedPlan = CombinePlans(commercial.table, commercial.resultingTerm, fund.table,
                                                 fund.resultingTerm, plan.firstPayDate);
+        // Counted by days, every amount is whole fen: the combined rows are the sums of the fen.
+        if (commercial.byDays)
+            SumFen(calculation.combinedPlan, commercial, fund);
     }
     out = std::move(calculation);
     return std::nullopt;
@@ -157,6 +233,18 @@ std::optional<CPlanRefusal> CheckSavable(const CScenario& plan)
             return Refusal(part, EPlanField::NewRate, LoanRefusalText(refusal));
     }
     return std::nullopt;
+}
+
+double DailyDifference(const CPlanCalculation& calculation)
+{
+    double difference = 0.0;
+    for (int part : {PART_COMMERCIAL, PART_FUND}) {
+        if (part == PART_FUND && !calculation.combined)
+            break;
+        const CPartResult& p = calculation.parts[part];
+        difference += p.summary.totals.totalInterest - p.monthlyInterest;
+    }
+    return difference;
 }
 
 void CPlanModel::Notify(EChange change)

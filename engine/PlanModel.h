@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BankSchedule.h"
 #include "CombinedPlan.h"
 #include "LoanChecks.h"
 #include "PlanSummary.h"
@@ -43,6 +44,10 @@ struct CPartResult {
     CPricingRule pricingRule; ///< the part's rule (kind None when none)
     CPricedRates pricing;     ///< what the rule priced for this calculation
     std::string pricingText;  ///< the summary's line naming the pricing, empty for none
+    bool byDays = false;      ///< counted by days (按日计息)
+    CBankPeriods periods;     ///< how each period was counted, when counted by days
+    /// The total interest of the same plan counted by the formula (按月计息), when counted by days.
+    double monthlyInterest = 0.0;
 };
 
 /// What one 计算 worked out: each part, and for a 组合贷款 their month-by-month sum.
@@ -59,14 +64,23 @@ CScenario NewPlan(const CTime& today);
 /// prices for the part's term and the plan's first payment date (on `tables`), then its rate
 /// changes and prepayments in the order submitted, each booked as the form's "提交" books one (the
 /// slot of its date counted from the first payment date; a rate change reaching the part's term).
-/// `priced` receives what the rule priced. A refused pricing books nothing and gives its refusal.
+/// `priced` receives what the rule priced, `dates` (when given) the date each slot's booking counts
+/// from. A refused pricing books nothing and gives its refusal.
 std::optional<CPlanRefusal> BuildPartTable(const CScenario& plan, int part, const CRateTables& tables,
-                                           CPlanTable& table, CPricedRates& priced);
+                                           CPlanTable& table, CPricedRates& priced,
+                                           CBookingDates* dates = nullptr);
+
+/// 与按月计息相差 of a calculation counted by days: its total interest less that of the same plan
+/// counted by the formula (both parts' for a 组合贷款).
+double DailyDifference(const CPlanCalculation& calculation);
 
 /// 计算 of a whole plan: each part (both for a 组合贷款) checked as the form checks it (loan, term,
 /// base rate, in that order), built afresh by BuildPartTable, calculated with the plan's method and
 /// summed up; then the combined plan. A part whose figures are not all finite is refused with
-/// PLAN_TOO_LARGE_TEXT. On a refusal `out` is untouched.
+/// PLAN_TOO_LARGE_TEXT. A plan counted by days (按日计息) is computed by the bank's schedule from its
+/// 放款日, which must lie 1 to 62 days before the first payment date (DISBURSED_REFUSAL_TEXT, on
+/// the first payment date), beside the formula's plan for 与按月计息相差. On a refusal `out` is
+/// untouched.
 std::optional<CPlanRefusal> CalculatePlan(const CScenario& plan, const CRateTables& tables, CPlanCalculation& out);
 
 /// What a 方案 could not be opened with, refused before it is saved: each part's loan (as 计算

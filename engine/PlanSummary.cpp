@@ -50,6 +50,15 @@ void RemovePrepayments(CPlanTable& table)
     table.m_autoAdjustAt.fill(0);
 }
 
+/// A recomputation as Calculate does it: by the formula, or by days where the plan is counted so.
+int Recalculate(CPlanTable& work, const CPlanInputs& inputs, int method)
+{
+    if (inputs.bank)
+        return CalculateByDays(work, inputs.annualRate, method, inputs.loanAmount, inputs.termMonths,
+                               inputs.firstPayDate, *inputs.bank);
+    return work.Calculate(inputs.annualRate, method, inputs.loanAmount, inputs.termMonths);
+}
+
 }  // namespace
 
 CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inputs, int resultingTerm)
@@ -81,12 +90,12 @@ CPlanSummary SummarizePlan(const CPlanTable& calculated, const CPlanInputs& inpu
     // One work table serves both recomputations: the copy is cheap next to a schedule.
     CPlanTable work = calculated;
     RemovePrepayments(work);
-    const CPlanTotals without = TotalsOf(work, work.Calculate(inputs.annualRate, summary.method, inputs.loanAmount, inputs.termMonths));
+    const CPlanTotals without = TotalsOf(work, Recalculate(work, inputs, summary.method));
     summary.interestSaved = without.totalInterest - summary.totals.totalInterest;
     summary.monthsSaved = BoundedDifference(without.payments, summary.totals.payments);
 
     work = calculated;
-    summary.otherMethod = TotalsOf(work, work.Calculate(inputs.annualRate, otherMethod, inputs.loanAmount, inputs.termMonths));
+    summary.otherMethod = TotalsOf(work, Recalculate(work, inputs, otherMethod));
 
     summary.otherHandling = SummarizeOtherHandling(calculated, inputs);
     return summary;
@@ -107,7 +116,7 @@ COtherHandling SummarizeOtherHandling(const CPlanTable& calculated, const CPlanI
         }
     }
     const int method = inputs.method == METHOD_EQUAL_PRINCIPAL ? METHOD_EQUAL_PRINCIPAL : METHOD_EQUAL_INSTALLMENT;
-    const int term = work.Calculate(inputs.annualRate, method, inputs.loanAmount, inputs.termMonths);
+    const int term = Recalculate(work, inputs, method);
     COtherHandling other;
     other.totals = TotalsOf(work, term);
     const int last = LastSlot(term);

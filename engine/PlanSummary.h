@@ -2,8 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <memory>
 #include <string>
 
+#include "BankSchedule.h"
 #include "PaymentCalendar.h"
 #include "PlanTable.h"
 
@@ -14,6 +16,9 @@ struct CPlanInputs {
     double annualRate = 0.0;
     int method = METHOD_EQUAL_PRINCIPAL;
     CLocalDate firstPayDate;
+    /// Set for a plan counted by days (按日计息): its 放款日 and booking dates. Every plan the
+    /// summary recomputes is then counted by days too.
+    std::shared_ptr<const CBankContext> bank;
 };
 
 /// Totals of one plan: the last row's running totals and its number of payments.

@@ -609,7 +609,7 @@ private:
         rule.priceBaseRate = priceBaseRate;
         // The rule as the pricing dialog and the planner check it: what one refuses, none saves.
         const CPricingRuleCheck check = CheckPricingRule(rule);
-        return check.fault == EPricingRuleFault::None || Fail(field, "：" + check.message);
+        return check.fault == EPricingRuleFault::None || Fail(field, "." + check.message);
     }
 
 };

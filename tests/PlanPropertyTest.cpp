@@ -449,9 +449,9 @@ std::vector<NamedCase> NamedCases()
         // given months say.
         cases.push_back({principal ? "PrepaymentMeetingTheBalanceEndsThePlan_Principal"
                                    : "PrepaymentMeetingTheBalanceEndsThePlan_Installment",
-                         Request(973000, 2, 0, method, "2039-04-15", {"2039-04-15:310000:shorten:-400"},
+                         Request(973000, 2, 0, method, "2039-04-15", {"2039-04-15:310000:shorten:-360"},
                                  {"2039-04-15:3"}),
-                         2, "2039-05-15", 1, -400});
+                         2, "2039-05-15", 1, -360});
         // Bookings in the last month of the term: neither months given to shorten nor to lengthen
         // change a plan that its last payment repays.
         cases.push_back({principal ? "ShorteningInTheLastMonth_Principal" : "ShorteningInTheLastMonth_Installment",

@@ -755,7 +755,7 @@ const std::vector<CEdit>& Edits()
         {"SpreadChangeDate", "/commercial/pricing/spread_changes/1/date", "2024-02-30",
          "商业贷款.利率定价.加点调整第2项.日期不是日历上存在的日期"},
         {"SpreadChangesOutOfOrder", "/commercial/pricing/spread_changes/1/date", "2023-09-24",
-         "商业贷款.利率定价.加点调整第2项的日期早于前一项：加点调整须按日期先后排列"},
+         "商业贷款.利率定价.加点调整（2023-09-24）早于前一项（2023-09-25）：加点调整须按日期先后排列"},
         {"SpreadChangeSpreadMissing", "/commercial/pricing/spread_changes/0/spread_bp", Removed(),
          "缺少商业贷款.利率定价.加点调整第1项.加点（commercial.pricing.spread_changes[0].spread_bp）"},
         {"PriceBaseRateNull", "/commercial/pricing/price_base_rate", nullptr,

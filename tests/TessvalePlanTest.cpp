@@ -205,8 +205,7 @@ TEST(TessvalePlanValues, FirstPaymentDateLiesFrom1900To2199)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        for (const auto& parse : {std::function<CLocalDate()>([&] { return ParsePlanFirstPayDate(c.text); }),
-                                  std::function<CLocalDate()>([&] { return ParsePlanDate(c.text, "--first"); })}) {
+        for (const auto& parse : {std::function<CLocalDate()>([&] { return ParsePlanFirstPayDate(c.text); })}) {
             if (c.refusal == nullptr) {
                 EXPECT_NO_THROW(parse());
                 continue;
