@@ -42,6 +42,9 @@ int BoundTerm(int termMonths)
     }
 }
 
+/// Below this monthly rate the annuity formula loses the rate's digits; its limit is used instead.
+constexpr double kLeastAnnuityMonthlyRate = 0x1p-20;
+
 // Inlined into the schedule's loop, where a call per month (and per month searched) would cost
 // as much as the arithmetic.
 [[gnu::always_inline]] inline CMonthParts AnnuityStep(double balance, double annualRate, int paymentsLeft)
@@ -52,7 +55,11 @@ int BoundTerm(int termMonths)
     const double denominator = p * 1200 - 1200;
     CMonthParts step;
     // Where q rounds to 1 the formula is 0/0; its limit is the balance spread over the months left.
-    if (denominator == 0) [[unlikely]]
+    // So it is where q is within 2^-20 of 1 (a rate below about 0.00114 %): q - 1 keeps too few of the
+    // rate's digits there, and the payments would not repay the loan (at 1e-8 % the last month of a
+    // loan of 1,000,000 left -0.88 owing), while the limit differs from the annuity by less than
+    // the rate makes.
+    if (denominator == 0 || std::fabs(q - 1) < kLeastAnnuityMonthlyRate) [[unlikely]]
         step.principal = balance / paymentsLeft;
     else
         step.principal = rateTimesBalance / denominator;

@@ -26,7 +26,8 @@ namespace {
 //
 // The schedule steps written out a second time, as plainly as possible and without looking at
 // the engine's code: term arithmetic in 64 bits, a term never above MAX_PAYMENTS, and the
-// principal part X / n where the annuity denominator is exactly 0. The engine must agree with it
+// principal part X / n where the annuity denominator is 0 or q lies within 2^-20 of 1 (where the
+// formula keeps too few of the rate's digits to repay the loan). The engine must agree with it
 // bit for bit, since both perform the same IEEE operations in the same order.
 // =============================================================================================
 namespace reference {
@@ -62,7 +63,8 @@ Parts Annuity(double X, double r, std::int64_t n)
     const double rX = r * X;
     const double denominator = P * 1200 - 1200;
     Parts parts;
-    parts.principal = denominator == 0 ? X / static_cast<double>(n) : rX / denominator;
+    const bool limit = denominator == 0 || (q - 1 < 0x1p-20 && q - 1 > -0x1p-20);
+    parts.principal = limit ? X / static_cast<double>(n) : rX / denominator;
     parts.interest = rX / 1200;
     return parts;
 }
@@ -1301,8 +1303,13 @@ TEST(PlanTableZeroRate, RatesTooSmallToMoveQGiveTheSameParts)
             EXPECT_EQ(o.table.m_principal[k], 10.0) << rate << " " << k;
         }
     }
-    // A rate just large enough to move q keeps the formula, which is then close to the even split.
-    const CMonthParts moved = ComputeAnnuityStep(120.0, 1e-9, 12);
+    // A rate that moves q by less than 2^-20 (about 0.0011 %) takes the limit too: the formula would
+    // keep too few of its digits to repay the loan.
+    for (const double rate : {1e-9, -1e-9, 1e-6, 0.0011}) {
+        EXPECT_EQ(ComputeAnnuityStep(120.0, rate, 12).principal, 10.0) << rate;
+    }
+    // From about 0.0012 % on, the formula, close to the even split.
+    const CMonthParts moved = ComputeAnnuityStep(120.0, 0.0012, 12);
     EXPECT_NE(moved.principal, 10.0);
     EXPECT_NEAR(moved.principal, 10.0, 0.05);
 }

@@ -107,7 +107,7 @@ TEST_F(MainForm, DateFieldsStartAtTheTimeOfConstruction)
 TEST_F(MainForm, ComboBoxesHoldTheirItemsInIndexOrder)
 {
     const QStringList methods = {QStringLiteral("等额本金"), QStringLiteral("等额本息")};
-    const QStringList modes = {QStringLiteral("缩短还款期，保持还款额基本不变"), QStringLiteral("减少月还款额")};
+    const QStringList modes = {QStringLiteral("缩短还款期"), QStringLiteral("减少月还款额")};
     for (const auto& [id, items] : {std::pair{IDC_REPAY_METHOD, methods}, std::pair{IDC_PREPAY_MODE, modes}}) {
         CComboBox* combo = Combo(id);
         ASSERT_EQ(combo->count(), items.size()) << id;

@@ -188,7 +188,9 @@ def inner(program):
             schedule = tables["还款信息"].queryTable()
             wait_for(lambda: schedule.nRows == 12, "12 schedule rows after Calculate")
             cells = [schedule.getAccessibleAt(0, c).name for c in range(schedule.nColumns)]
-            findings.expect(cells[:4] == ["     1", "   10.00", "    0.60", "   10.60"], f"first schedule row {cells}")
+            # 还款日期 comes first, then 月份 and the amounts.
+            findings.expect(len(cells) > 4 and len(cells[0]) == 10 and cells[1:5] == ["     1", "   10.00", "    0.60", "   10.60"],
+                            f"first schedule row {cells}")
         if "年利率" in tables:
             rates = tables["年利率"].queryTable()
             findings.expect(rates.nRows == 12, f"rate table has {rates.nRows} rows")
