@@ -402,6 +402,16 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("DATE:RATE:RATE")
         ->needs(fundOption);
 
+    // 按日计息: the bank's schedule from the 放款日.
+    bool dailyInterest = false;
+    std::string disbursed;
+    CLI::Option* const dailyOption =
+        app.add_flag("--daily-interest", dailyInterest, "Count interest by days as banks do (按日计息)");
+    CLI::Option* const disbursedOption =
+        app.add_option("--disbursed", disbursed, "放款日 (default one month before --first)")
+            ->type_name("YYYY-MM-DD")
+            ->needs(dailyOption);
+
     std::string scenarioPath, saveScenarioPath;
     CLI::Option* const scenarioOption =
         app.add_option("--scenario", scenarioPath, "Start from the 方案 file FILE (see below)")->type_name("FILE");
@@ -451,6 +461,12 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         if (form.first->count() > 0)
             request.firstPayDate = ParsePlanFirstPayDate(first);
         request.format = ParsePlanFormat(format);
+        if (dailyOption->count() > 0)
+            request.interest.method = EInterestMethod::Daily;
+        if (disbursedOption->count() > 0) {
+            request.interest.disbursedByHand = true;
+            request.interest.disbursed = ParsePlanDate(disbursed, "--disbursed");
+        }
         for (const CRawBooking& raw : rawBookings) {
             request.bookings.push_back(raw.kind == CPlanBooking::EKind::Prepayment
                                            ? ParsePrepayBooking(raw.text)

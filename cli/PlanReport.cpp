@@ -12,6 +12,7 @@
 #include "CsvText.h"
 #include "JsonNumber.h"
 #include "KeyFigures.h"
+#include "BankSchedule.h"
 #include "PaymentCalendar.h"
 #include "RatePricing.h"
 
@@ -36,6 +37,19 @@ std::array<double, 7> ScheduleMoney(const CPlanTable& t, int k)
 std::string Remark(const CPlanTable& t, int k)
 {
     return PrepayRemarkText(t.m_prepay[k], t.m_prepayModeAt[k]);
+}
+
+/// The remark of a row of a plan: its prepayment's, and for a plan counted by days how the
+/// period was counted ("按31天计息").
+std::string Remark(const CPlanResult& plan, int k)
+{
+    std::string remark = Remark(plan.table, k);
+    if (plan.byDays) {
+        const std::string days = BankPeriodRemark(plan.periods, k);
+        if (!days.empty())
+            remark = remark.empty() ? days : remark + " " + days;
+    }
+    return remark;
 }
 
 /// The list cell of an amount as the window's copy and CSV export give it: MoneyText without the
@@ -68,11 +82,11 @@ const char* ModeName(std::int32_t mode)
 /// Lines of cells with their columns aligned for a terminal, each ended by a line break: two
 /// blanks between columns, a left-aligned column padded after its text, the others before it, and
 /// no blanks at the end of a line.
-template <std::size_t N>
-std::string AlignedLines(const std::vector<std::array<std::string, N>>& lines,
-                         const std::array<bool, N>& leftAligned)
+template <typename Row, typename Flags>
+std::string AlignedLines(const std::vector<Row>& lines, const Flags& leftAligned)
 {
-    std::array<int, N> widths{};
+    const std::size_t N = leftAligned.size();
+    std::vector<int> widths(N, 0);
     for (const auto& cells : lines) {
         for (std::size_t c = 0; c < N; ++c)
             widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
@@ -157,6 +171,15 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
+/// The schedule's column titles: 计息天数 after 月份 for a plan counted by days.
+std::vector<std::string> ScheduleTitles(const CPlanResult& plan)
+{
+    std::vector<std::string> titles(kScheduleTitles.begin(), kScheduleTitles.end());
+    if (plan.byDays)
+        titles.insert(titles.begin() + 2, "计息天数");
+    return titles;
+}
+
 /// The CSV fields of every schedule row: the payment date first, money in two decimals.
 std::vector<std::vector<std::string>> ScheduleCsvRows(const CPlanResult& plan)
 {
@@ -169,9 +192,11 @@ std::vector<std::vector<std::string>> ScheduleCsvRows(const CPlanResult& plan)
         fields.reserve(kScheduleColumns);
         fields.push_back(PaymentDateText(plan, k));
         fields.push_back(std::to_string(k + 1));
+        if (plan.byDays)
+            fields.push_back(std::to_string(plan.periods.days[k]));
         for (const double value : ScheduleMoney(t, k))
             fields.push_back(UnpaddedMoney(value));
-        fields.push_back(Remark(t, k));
+        fields.push_back(Remark(plan, k));
         lines.push_back(std::move(fields));
     }
     return lines;
@@ -283,26 +308,25 @@ std::string FormatPlanTable(const CPlanResult& plan)
 {
     const CPlanTable& t = plan.table;
     const int rows = ScheduleRowCount(plan);
-    std::vector<std::array<std::string, kScheduleColumns>> lines;
+    std::vector<std::vector<std::string>> lines;
     lines.reserve(static_cast<std::size_t>(rows) + 1);
-    std::array<std::string, kScheduleColumns> titles;
-    for (int c = 0; c < kScheduleColumns; ++c)
-        titles[c] = kScheduleTitles[c];
-    lines.push_back(titles);
+    lines.push_back(ScheduleTitles(plan));
     for (int k = 0; k < rows; ++k) {
-        std::array<std::string, kScheduleColumns> cells;
-        cells[kDateColumn] = PaymentDateText(plan, k);
-        cells[1] = PaymentNumberText(k);
-        const auto money = ScheduleMoney(t, k);
-        for (int c = 0; c < 7; ++c)
-            cells[c + 2] = MoneyText(money[c]);
-        cells[kRemarkColumn] = Remark(t, k);
+        std::vector<std::string> cells;
+        cells.reserve(kScheduleColumns + 1);
+        cells.push_back(PaymentDateText(plan, k));
+        cells.push_back(PaymentNumberText(k));
+        if (plan.byDays)
+            cells.push_back(std::to_string(plan.periods.days[k]));
+        for (const double value : ScheduleMoney(t, k))
+            cells.push_back(MoneyText(value));
+        cells.push_back(Remark(plan, k));
         lines.push_back(std::move(cells));
     }
 
-    std::array<bool, kScheduleColumns> leftAligned{};
-    leftAligned[kDateColumn] = true;
-    leftAligned[kRemarkColumn] = true;
+    std::vector<bool> leftAligned(lines.front().size(), false);
+    leftAligned.front() = true;
+    leftAligned.back() = true;
     std::string out = AlignedLines(lines, leftAligned);
 
     // The key figures, each as "caption  text", all read off the plan's last row by the summary. The
@@ -322,6 +346,10 @@ std::string FormatPlanTable(const CPlanResult& plan)
     }
     for (CKeyFigure& figure : OtherHandlingFigures(s))
         figures.push_back(std::move(figure));
+    if (plan.byDays) {
+        figures.push_back({INTEREST_SETTING_CAPTION, InterestSettingText(plan.disbursed)});
+        figures.push_back({DAILY_DIFFERENCE_CAPTION, DailyDifferenceText(s.totals.totalInterest - plan.monthlyInterest)});
+    }
     out += "\n";
     for (const CKeyFigure& figure : figures)
         out += figure.caption + "  " + figure.value + "\n";
@@ -331,8 +359,7 @@ std::string FormatPlanTable(const CPlanResult& plan)
 
 std::string FormatPlanCsv(const CPlanResult& plan)
 {
-    const std::vector<std::string> titles(kScheduleTitles.begin(), kScheduleTitles.end());
-    return CsvDocument(titles, ScheduleCsvRows(plan));
+    return CsvDocument(ScheduleTitles(plan), ScheduleCsvRows(plan));
 }
 
 std::string FormatPlanJson(const CPlanResult& plan)
@@ -370,9 +397,13 @@ std::string FormatPlanJson(const CPlanResult& plan)
         out += ", \"remaining\": ";
         AppendJsonNumber(out, t.m_remaining[k]);
         out += ", \"remark\": ";
-        AppendJsonString(out, Remark(t, k));
+        AppendJsonString(out, Remark(plan, k));
         out += ", \"date\": ";
         AppendJsonString(out, PaymentDateText(plan, k));
+        if (plan.byDays) {
+            out += ", \"days\": ";
+            AppendJsonInteger(out, plan.periods.days[k]);
+        }
         out += '}';
     }
     out += rows > 0 ? "\n  ]" : "]";
@@ -435,6 +466,11 @@ std::string FormatPlanJson(const CPlanResult& plan)
     AppendJsonNumber(out, s.otherHandling.paymentLast);
     out += "}\n  }";
     AppendPricingJson(out, plan);
+    if (plan.byDays) {
+        out += ",\n  \"interest\": {\"method\": \"daily\", \"disbursed\": ";
+        AppendJsonString(out, DateText(plan.disbursed));
+        out += "}";
+    }
     out += "\n}\n";
     return out;
 }

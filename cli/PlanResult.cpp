@@ -88,6 +88,11 @@ std::unique_ptr<CPlanResult> PartResultOf(const CPlanModel& model, int part)
     result->summary = calculated.summary;
     result->pricingRule = calculated.pricingRule;
     result->pricing = calculated.pricing;
+    result->byDays = calculated.byDays;
+    result->periods = calculated.periods;
+    result->monthlyInterest = calculated.monthlyInterest;
+    if (calculated.byDays)
+        result->disbursed = DisbursedDateOf(model.Plan().interest, model.Plan().firstPayDate);
     return result;
 }
 

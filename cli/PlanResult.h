@@ -19,6 +19,10 @@ struct CPlanResult {
     CPlanSummary summary;     ///< the key figures, as the summary page shows them
     CPricingRule pricingRule;  ///< the request's pricing rule (kind None when none)
     CPricedRates pricing;      ///< the changes the rule booked and the base rate it priced
+    bool byDays = false;       ///< counted by days (按日计息)
+    CBankPeriods periods;      ///< how each period was counted, when counted by days
+    CLocalDate disbursed;      ///< 放款日, when counted by days
+    double monthlyInterest = 0.0;  ///< the formula's total interest of the plan, when counted by days
 };
 
 /// The plan a request describes: its parts as a 方案 file holds them (or as a fresh form holds them:
