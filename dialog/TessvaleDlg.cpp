@@ -27,10 +27,12 @@
 #include "DateTimeCtrl.h"
 #include "DialogUnits.h"
 #include "HelpDlg.h"
+#include "KeyFigures.h"
 #include "MessageBox.h"
 #include "NumberText.h"
 #include "PaymentCalendar.h"
 #include "PlanTexts.h"
+#include "InterestController.h"
 #include "PricingController.h"
 #include "RateTablesDlg.h"
 #include "Resource.h"
@@ -136,6 +138,7 @@ CTessvaleDlg::CTessvaleDlg()
     m_model.Subscribe([this](CPlanModel::EChange change) { OnPlanChanged(change); });
     m_documentController = new CDocumentController(
         this, m_model, [this] { return ReadForm(); }, [this](const CPlanRefusal& refusal) { ShowRefusal(refusal); });
+    m_interestController = new CInterestController(this, m_model, [this] { return ReadForm(); });
     m_pricingController = new CPricingController(
         this, m_model, [this] { return ReadForm(); }, [this] { return m_currentPart; },
         [this](const CPlanRefusal& refusal) { ShowRefusal(refusal); });
@@ -260,6 +263,7 @@ void CTessvaleDlg::CreateMenuBar()
         if (!SetCombined(on))
             m_combinedAction->setChecked(IsCombined());
     });
+    add(loan, "计息方式(&I)...", QKeySequence(), m_interestController, &CInterestController::OnInterestSetting);
 
     CPricingController* pricing = m_pricingController;
     QMenu* rates = m_menuBar->addMenu(QStringLiteral("利率(&R)"));
@@ -772,6 +776,19 @@ void CTessvaleDlg::FillPages()
     const CPlanCalculation& calculation = m_model.Calculation();
     const CPlanInputs calculatedFrom =
         m_model.IsCalculated() ? calculation.parts[m_currentPart].inputs : PlanInputs();
+    // A plan counted by days lists each period's days and says how it was counted.
+    const CPartResult& calculated = calculation.parts[m_currentPart];
+    if (m_model.IsCalculated() && calculated.byDays) {
+        std::vector<int> days;
+        std::vector<std::string> remarks;
+        for (int k = 0; k < std::min(calculated.resultingTerm, MAX_PAYMENTS); ++k) {
+            days.push_back(calculated.periods.days[k]);
+            remarks.push_back(BankPeriodRemark(calculated.periods, k));
+        }
+        m_resultSheet.m_repayPage.SetDayCounts(&days, &remarks);
+    } else {
+        m_resultSheet.m_repayPage.SetDayCounts(nullptr);
+    }
     m_resultSheet.m_repayPage.FillList(Plan(), calculatedFrom);
     // Worked-out months and cut amounts show at once in the prepayment list.
     m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
@@ -908,6 +925,8 @@ void CTessvaleDlg::RefreshSummary()
     if (!m_model.IsCalculated()) {
         summary.FillList(Plan(), PlanInputs(), 0);
         summary.SetPricingText(QString());
+        summary.SetInterestSetting(QString());
+        summary.SetDailyDifference(std::nullopt);
         return;
     }
     if (calculation.combined && !calculation.combinedPlan.rows.empty()) {
@@ -921,5 +940,16 @@ void CTessvaleDlg::RefreshSummary()
         const CPartResult& p = calculation.parts[m_currentPart];
         summary.FillList(p.table, p.inputs, p.resultingTerm);
         summary.SetPricingText(QString::fromStdString(p.pricingText));
+    }
+    // 按日计息 names its 放款日 and what it costs beside the formula.
+    const CPartResult& first = calculation.parts[PART_COMMERCIAL];
+    if (first.byDays) {
+        const CScenario& plan = m_model.Plan();
+        summary.SetInterestSetting(
+            QString::fromStdString(InterestSettingText(DisbursedDateOf(plan.interest, plan.firstPayDate))));
+        summary.SetDailyDifference(DailyDifference(calculation));
+    } else {
+        summary.SetInterestSetting(QString());
+        summary.SetDailyDifference(std::nullopt);
     }
 }

@@ -23,6 +23,7 @@ class QLineEdit;
 class QContextMenuEvent;
 class QMenu;
 class CPricingController;
+class CInterestController;
 class QMenuBar;
 class QTabBar;
 class CCombinedInfo;
@@ -188,6 +189,7 @@ private:
     std::array<CPlanTable, 2> m_shown;  // what each part's lists show
     CDocumentController* m_documentController = nullptr;
     CPricingController* m_pricingController = nullptr;
+    CInterestController* m_interestController = nullptr;
     QWidget* m_lastTabStop = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::vector<std::pair<QWidget*, QRect>> m_templateControls;  // each at its place in the client area

@@ -280,6 +280,7 @@ void CPlanModel::SetCombined(bool on)
 void CPlanModel::SetInterest(const CInterestSetting& interest)
 {
     m_plan.interest = interest;
+    Notify(EChange::Fields);
 }
 
 int CPlanModel::SubmitPrepayment(int part, const CPrepaymentBooking& booking)

@@ -113,6 +113,7 @@ public:
     void SetFields(int part, const CPartFields& fields);
     void SetShared(int method, const CLocalDate& firstPayDate);
     void SetCombined(bool on);
+    /// 计息方式 and 放款日 of the whole plan, for the next 计算 (listeners hear Fields).
     void SetInterest(const CInterestSetting& interest);
 
     /// 提前还款 "提交": the slot of the booking's date counted from the first payment date. A booking

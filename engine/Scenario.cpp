@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoanChecks.h"
+#include "BankSchedule.h"
 #include "JsonNumber.h"
 #include "PaymentCalendar.h"
 
@@ -551,7 +552,7 @@ private:
         if (!Date(*object, "disbursed", disbursedField, interest.disbursed))
             return false;
         // A 放款日 other than the one that follows the first payment date was set by hand.
-        interest.disbursedByHand = interest.disbursed != LoanStartDate(firstPayDate);
+        interest.disbursedByHand = interest.disbursed != DefaultDisbursedDate(firstPayDate);
         if (!interest.disbursedByHand)
             interest.disbursed = CLocalDate();
         return true;
@@ -618,7 +619,7 @@ private:
 
 CLocalDate DisbursedDateOf(const CInterestSetting& interest, const CLocalDate& firstPayDate)
 {
-    return interest.disbursedByHand ? interest.disbursed : LoanStartDate(firstPayDate);
+    return interest.disbursedByHand ? interest.disbursed : DefaultDisbursedDate(firstPayDate);
 }
 
 std::string WriteScenario(const CScenario& scenario)

@@ -39,8 +39,9 @@ void CRepayInfo::FillList(const CPlanTable& plan, int termMonths, const CLocalDa
     CResultPage::FillList(plan, termMonths);
 }
 
-void CRepayInfo::SetDayCounts(const std::vector<int>* days)
+void CRepayInfo::SetDayCounts(const std::vector<int>* days, const std::vector<std::string>* remarks)
 {
+    m_dayRemarks = remarks && days ? *remarks : std::vector<std::string>();
     constexpr int dayColumn = kScheduleMonthColumn + 1;
     const bool had = m_dayCounts.has_value();
     if (days)
@@ -85,8 +86,16 @@ void CRepayInfo::AddRows(const CPlanTable& plan, int /*termMonths: every payment
         m_list.SetItemText(row, ListColumn(6), cell::Money(plan.m_paidInterest[k]));
         m_list.SetItemText(row, ListColumn(7), cell::Money(plan.m_paidTotal[k]));
         m_list.SetItemText(row, ListColumn(8), cell::Money(plan.m_remaining[k]));
-        m_list.SetItemText(row, ListColumn(kScheduleRemarkColumn),
-                           cell::PrepayRemark(plan.m_prepay[k], plan.m_prepayModeAt[k]));
+        if (k < static_cast<int>(m_dayRemarks.size()) && !m_dayRemarks[static_cast<std::size_t>(k)].empty()) {
+            // A period counted by days says so after its prepayment's remark.
+            std::string remark = PrepayRemarkText(plan.m_prepay[k], plan.m_prepayModeAt[k]);
+            remark += remark.empty() ? "" : " ";
+            remark += m_dayRemarks[static_cast<std::size_t>(k)];
+            m_list.SetItemText(row, ListColumn(kScheduleRemarkColumn), QString::fromStdString(remark));
+        } else {
+            m_list.SetItemText(row, ListColumn(kScheduleRemarkColumn),
+                               cell::PrepayRemark(plan.m_prepay[k], plan.m_prepayModeAt[k]));
+        }
     }
     FillDayCounts();
 }

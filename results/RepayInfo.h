@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ResultPage.h"
@@ -29,8 +30,10 @@ public:
 
     /// The days each period of a schedule counted by days charges interest for, element k for
     /// payment k + 1: a column 计息天数 after 月份, filled now and at every fill (a row without an
-    /// element shows nothing there). Null takes the column away. The days are copied.
-    void SetDayCounts(const std::vector<int>* days);
+    /// element shows nothing there). Null takes the column away. The days are copied. `remarks`,
+    /// when given, say how each period was counted ("按31天计息"): from the next fill they follow
+    /// a row's prepayment remark.
+    void SetDayCounts(const std::vector<int>* days, const std::vector<std::string>* remarks = nullptr);
     /// True while the list has the 计息天数 column.
     bool HasDayCounts() const { return m_dayCounts.has_value(); }
 
@@ -47,4 +50,5 @@ private:
 
     CLocalDate m_firstPayDate;
     std::optional<std::vector<int>> m_dayCounts;
+    std::vector<std::string> m_dayRemarks;
 };
