@@ -25,6 +25,9 @@ public:
     CDocumentController(QWidget* window, CPlanModel& model, FormReader readForm, RefusalShower showRefusal);
 
     const CPlanDocument& Document() const { return m_document; }
+    /// The window's place and size as the settings keep them between runs.
+    QByteArray WindowGeometry() const { return m_document.WindowGeometry(); }
+    void SetWindowGeometry(const QByteArray& geometry) { m_document.SetWindowGeometry(geometry); }
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     /// The menu 最近打开, filled each time it opens.
     void SetRecentMenu(QMenu* menu);

@@ -13,6 +13,7 @@
 namespace {
 
 const QString kRecentKey = QStringLiteral("recentFiles");
+const QString kGeometryKey = QStringLiteral("windowGeometry");
 
 }  // namespace
 
@@ -115,4 +116,14 @@ void CPlanDocument::RemoveRecentFile(const QString& path)
     QStringList files = RecentFiles();
     files.removeAll(path);
     StoreRecentFiles(files);
+}
+
+QByteArray CPlanDocument::WindowGeometry() const
+{
+    return m_settings.value(kGeometryKey).toByteArray();
+}
+
+void CPlanDocument::SetWindowGeometry(const QByteArray& geometry)
+{
+    m_settings.setValue(kGeometryKey, geometry);
 }

@@ -2,6 +2,7 @@
 // was saved, the list of recently opened files, and reading and writing it on disk.
 #pragma once
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,10 @@ public:
     /// Puts `path` first in the recent files (at most kMaxRecentFiles are kept).
     void AddRecentFile(const QString& path);
     void RemoveRecentFile(const QString& path);
+
+    /// The window's place and size when it was last closed (empty before the first close).
+    QByteArray WindowGeometry() const;
+    void SetWindowGeometry(const QByteArray& geometry);
 
 private:
     void StoreRecentFiles(const QStringList& files);

@@ -90,6 +90,14 @@ constexpr CLabelFor kLabels[] = {
     {19, IDC_REDUCE_MONTHS},  {21, IDC_PREPAY_MODE},   {27, IDC_NEW_RATE},         {29, IDC_RATE_CHANGE_DATE},
 };
 
+// The tab stops in reading order: the loan's fields row by row and its two buttons, then each
+// booking group's fields and its "提交".
+constexpr int kTabOrder[] = {
+    IDC_LOAN_AMOUNT,   IDC_TERM_MONTHS, IDC_ANNUAL_RATE,   IDC_REPAY_METHOD, IDC_FIRST_PAY_DATE,   IDC_LAST_PAY_DATE,
+    IDC_CALCULATE,     IDC_CLEAR,       IDC_PREPAY_DATE,   IDC_PREPAY_AMOUNT, IDC_PREPAY_MODE,     IDC_REDUCE_MONTHS,
+    IDC_AUTO_ADJUST,   IDC_SUBMIT_PREPAY, IDC_RATE_CHANGE_DATE, IDC_NEW_RATE, IDC_SUBMIT_RATE,
+};
+
 // The fields of the two booking groups: Enter there clicks the group's "提交".
 constexpr int kPrepayGroupFields[] = {IDC_PREPAY_DATE, IDC_PREPAY_AMOUNT, IDC_PREPAY_MODE, IDC_REDUCE_MONTHS,
                                       IDC_AUTO_ADJUST};
@@ -177,17 +185,19 @@ void CTessvaleDlg::CreateControls()
     resize(templateSize.boundedTo(room));
     move(available.center() - rect().center());
 
-    QWidget* previousTabStop = nullptr;
     std::vector<QWidget*> rows;
     for (const CControlRow& row : kTemplate) {
         QWidget* control = CreateControl(row, this);
         rows.push_back(control);
         m_templateControls.push_back({control, control->geometry()});
-        if (control->focusPolicy() & Qt::TabFocus) {
-            if (previousTabStop)
-                setTabOrder(previousTabStop, control);
-            previousTabStop = control;
-        }
+    }
+    // Tab follows the form as it is read: each group's fields row by row, then its buttons.
+    QWidget* previousTabStop = nullptr;
+    for (const int id : kTabOrder) {
+        QWidget* control = Control<QWidget>(id);
+        if (previousTabStop)
+            setTabOrder(previousTabStop, control);
+        previousTabStop = control;
     }
     for (const CLabelFor& pair : kLabels) {
         auto* label = static_cast<QLabel*>(rows[pair.labelRow]);
@@ -288,6 +298,15 @@ bool CTessvaleDlg::OnInitDialog()
     MapMessages();
 
     m_resultSheet.Create(this);
+    // The place and size the window was last closed with, kept within the screen's free area.
+    const QByteArray geometry = m_documentController->WindowGeometry();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        const QRect available = screen()->availableGeometry();
+        resize(size().boundedTo(available.size()).expandedTo(minimumSize()));
+        if (!available.contains(frameGeometry()))
+            move(std::clamp(x(), available.left(), std::max(available.left(), available.right() - width())),
+                 std::clamp(y(), available.top(), std::max(available.top(), available.bottom() - height())));
+    }
     PlaceResultSheet();
     setTabOrder(m_lastTabStop, &m_resultSheet);
     InstallKeyHandling();
@@ -611,8 +630,11 @@ void CTessvaleDlg::OnFieldEdited()
 
 void CTessvaleDlg::OnCancel()
 {
-    if (m_documentController->MaybeSave())
-        CFormDialog::OnCancel();
+    if (!m_documentController->MaybeSave())
+        return;
+    // The next start opens where this window was closed.
+    m_documentController->SetWindowGeometry(saveGeometry());
+    CFormDialog::OnCancel();
 }
 
 CListCtrl& CTessvaleDlg::CurrentList()

@@ -42,7 +42,7 @@ struct CalculatedPart {
 std::unique_ptr<CalculatedPart> CalculatePart(const Part& part, int method, const CLocalDate& first)
 {
     auto calculated = std::make_unique<CalculatedPart>();
-    calculated->inputs = CPlanInputs{part.loan, part.term, part.rate, method, first};
+    calculated->inputs = CPlanInputs{part.loan, part.term, part.rate, method, first, nullptr};
     calculated->resultingTerm =
         test::BookAndCalculate(calculated->table, calculated->inputs, part.prepays, part.rateChanges);
     return calculated;

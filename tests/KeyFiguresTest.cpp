@@ -154,7 +154,7 @@ TEST(KeyFigures, AdjustedPaymentIsThePaymentAfterTheLastLoweringPrepayment)
     for (const AdjustedCase& c : cases) {
         SCOPED_TRACE(c.name);
         CPlanTable table;
-        const CPlanInputs inputs{12000, 12, 12, METHOD_EQUAL_PRINCIPAL, {2024, 1, 15}};
+        const CPlanInputs inputs{12000, 12, 12, METHOD_EQUAL_PRINCIPAL, {2024, 1, 15}, nullptr};
         const int term = test::BookAndCalculate(table, inputs, c.prepays, {});
         const std::optional<double> adjusted = AdjustedPayment(table, term);
         ASSERT_EQ(adjusted.has_value(), c.adjusted.has_value());

@@ -222,7 +222,7 @@ TEST_F(Pages, EveryRowIsDatedFromTheFirstPayment)
         EXPECT_EQ(m_repay.m_list.GetItemText(k, 0), expected[k]) << "payment " << k + 1;
     EXPECT_EQ(m_repay.m_list.GetItemText(13, 0), QStringLiteral("2025-02-28"));
     // A refill from another first payment dates every row again; a fill without one keeps it.
-    m_repay.FillList(plan, CPlanInputs{1000.0, 14, 4.9, METHOD_EQUAL_PRINCIPAL, CLocalDate{1999, 12, 15}});
+    m_repay.FillList(plan, CPlanInputs{1000.0, 14, 4.9, METHOD_EQUAL_PRINCIPAL, CLocalDate{1999, 12, 15}, nullptr});
     EXPECT_EQ(m_repay.m_list.GetItemText(0, 0), QStringLiteral("1999-12-15"));
     EXPECT_EQ(m_repay.m_list.GetItemText(1, 0), QStringLiteral("2000-01-15"));
     m_repay.FillList(PlanOf(3), 3);

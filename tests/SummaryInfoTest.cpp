@@ -352,7 +352,7 @@ struct CalculatedPart {
 std::unique_ptr<CalculatedPart> LargestPart(double rate, int method, std::int32_t handling)
 {
     auto part = std::make_unique<CalculatedPart>();
-    part->inputs = CPlanInputs{99999999.99, 360, rate, method, CLocalDate{2026, 12, 15}};
+    part->inputs = CPlanInputs{99999999.99, 360, rate, method, CLocalDate{2026, 12, 15}, nullptr};
     part->table.BookPrepayment(40, 1000000, handling, 0, handling == PREPAY_SHORTEN_TERM ? 1 : 0);
     part->term = part->table.Calculate(rate, method, part->inputs.loanAmount, 360);
     return part;
