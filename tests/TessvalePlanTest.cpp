@@ -238,7 +238,10 @@ TEST(TessvalePlanValues, ReadsPrepaymentFields)
         {"2010-06-20:5.5:shorten:-2", 5.5, 0, -2, 0},
         {"2010-06-20:20:reduce", 20, 1, 0, 0},
         {"2010-06-20:20:reduce:5", 20, 1, 5, 0},  // the table drops months of handling 1 itself
-        {"2010-06-20:7:none:auto", 7, -1, 0, 1},
+        {"2010-06-20:0:none:auto", 0, -1, 0, 1},   // an amount of 0 needs no handling
+        {"2010-06-20:0:none:-4", 0, -1, -4, 0},
+        {"2010-06-20:1:shorten:360", 1, 0, 360, 0},
+        {"2010-06-20:1:shorten:-360:auto", 1, 0, -360, 1},
     };
     for (const auto& c : cases) {
         const CPlanBooking booking = ParsePrepayBooking(c.text);
@@ -249,6 +252,43 @@ TEST(TessvalePlanValues, ReadsPrepaymentFields)
         EXPECT_EQ(booking.reduceMonths, c.months) << c.text;
         EXPECT_EQ(booking.autoAdjust, c.autoAdjust) << c.text;
     }
+
+    // What the form's "提交" refuses beyond a negative amount: an amount above 0 without a handling
+    // (it would be paid but listed nowhere) and months beyond any plan. The planner refuses both
+    // with one line and status 2, and prints nothing.
+    const struct {
+        const char* text;
+        const char* refusal;
+    } refused[] = {
+        {"2010-06-20:7:none", "请选择处理方式"},
+        {"2010-06-20:7:none:auto", "请选择处理方式"},
+        {"2010-06-20:5e-324:none:3", "请选择处理方式"},
+        {"2010-06-20:1:shorten:361", "减少还款期须在-360到360之间"},
+        {"2010-06-20:1:shorten:-361:auto", "减少还款期须在-360到360之间"},
+        {"2010-06-20:0:none:-2147483648", "减少还款期须在-360到360之间"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        const std::string message = std::string("--prepay '") + c.text + "': " + c.refusal;
+        try {
+            ParsePrepayBooking(c.text);
+            ADD_FAILURE() << "taken";
+        } catch (const CUsageError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        const CProcessResult run =
+            RunPlanProcess(PlanArgs("120", "12", "6", "principal", "2010-05-20", {"--prepay", c.text}));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tessvale-plan: " + message + "\n");
+    }
+    // A 公积金 part's prepayment names its own option.
+    const CProcessResult fund = RunPlanProcess(PlanArgs(
+        "120", "12", "6", "principal", "2010-05-20",
+        {"--fund-loan", "100", "--fund-months", "12", "--fund-rate", "3", "--fund-prepay", "2010-06-20:7:none"}));
+    EXPECT_EQ(fund.status, 2);
+    EXPECT_EQ(fund.out, "");
+    EXPECT_EQ(fund.err, "tessvale-plan: --fund-prepay '2010-06-20:7:none': 请选择处理方式\n");
 }
 
 TEST(TessvalePlanValues, DisplayWidthCountsWideCharactersTwice)
@@ -414,19 +454,32 @@ TEST(TessvalePlanJson, EqualInstallmentWithRateChange)
 TEST(TessvalePlanJson, PrepaymentRowsShowWorkedOutMonths)
 {
     // Equal principal 120 over 12: 30 at slot 2 worked out to 2 months; 5 at slot 4 lowering
-    // the payment; an amount with handling none at slot 5 is repaid but not listed, its remark
-    // naming no handling.
+    // the payment (months given with it are dropped); an amount of 0 without a handling at slot 5
+    // books nothing, so it is neither listed nor named in a remark. (An amount above 0 without a
+    // handling is refused: it would be paid but listed nowhere.)
     const CProcessResult run = RunPlanProcess(PlanArgs(
         "120", "12", "6", "principal", "2010-05-20",
         {"--prepay", "2010-06-20:30:shorten:auto", "--prepay", "2010-08-20:5:reduce:9", "--prepay",
-         "2010-09-20:1:none", "--format", "json"}));
+         "2010-09-20:0:none", "--format", "json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const Json plan = Json::parse(run.out);
     const Json expected = Json::parse(R"([
         {"month": 3, "amount": 30.0, "mode": "shorten", "reduce_months": 2},
         {"month": 5, "amount": 5.0, "mode": "reduce", "reduce_months": 0}])");
     EXPECT_EQ(plan["prepayments"], expected);
-    EXPECT_EQ(plan["schedule"][5]["remark"], "提前还款1.00元");
+    EXPECT_EQ(plan["schedule"][5]["remark"], "");
+
+    // Months given by hand are listed as given, next to those worked out.
+    const CProcessResult given = RunPlanProcess(PlanArgs(
+        "120", "12", "6", "principal", "2010-05-20",
+        {"--prepay", "2010-06-20:30:shorten:auto", "--prepay", "2010-08-20:5:reduce:9", "--prepay",
+         "2010-09-20:1:shorten:3", "--format", "json"}));
+    ASSERT_EQ(given.status, 0) << given.err;
+    const Json givenPlan = Json::parse(given.out);
+    ASSERT_EQ(givenPlan["prepayments"].size(), 3u);
+    EXPECT_EQ(givenPlan["prepayments"][2],
+              Json::parse(R"({"month": 6, "amount": 1.0, "mode": "shorten", "reduce_months": 3})"));
+    EXPECT_EQ(givenPlan["schedule"][5]["remark"], "提前还款1.00元 缩短还款期");
 }
 
 TEST(TessvalePlanJson, BookingsApplyInCommandLineOrder)
@@ -705,7 +758,8 @@ TEST(TessvalePlanJson, SameBytesAsTheFlatReferenceWriter)
         std::vector<const char*> rateChanges;
     } cases[] = {
         {"full plan with bookings", 1000000, 360, 4.9, EPlanMethod::EqualInstallment,
-         {"2026-03-15:50000:reduce", "2029-06-20:80000:shorten:auto", "2030-01-01:7:none"}, {"2027-01-15:4.2"}},
+         {"2026-03-15:50000:reduce", "2029-06-20:80000:shorten:auto", "2030-01-01:7:shorten:3", "2031-01-01:0:none"},
+         {"2027-01-15:4.2"}},
         {"equal principal, no bookings", 120, 12, 6, EPlanMethod::EqualPrincipal, {}, {}},
         {"lengthened past the asked term", 250000, 120, 4.1, EPlanMethod::EqualPrincipal,
          {"2024-06-15:0:shorten:-30"}, {"2025-01-15:3.6"}},
@@ -737,7 +791,7 @@ TEST(TessvalePlanJson, PrepaymentAboveWhatIsOwedIsCutAndEndsThePlan)
     // balance becomes 0 and the plan ends with payment 10; no figure turns negative. By hand for
     // equal principal: 100,000 − 10 × 8,333.33 = 16,666.67 is prepaid.
     for (const char* method : {"principal", "installment"}) {
-        for (const char* handling : {"shorten", "shorten:auto", "shorten:1", "reduce", "none"}) {
+        for (const char* handling : {"shorten", "shorten:auto", "shorten:1", "shorten:-2", "reduce"}) {
             const std::string where = std::string(method) + " " + handling;
             const CProcessResult run = RunPlanProcess(
                 PlanArgs("100000", "12", "6", method, "2010-05-20",
@@ -763,15 +817,21 @@ TEST(TessvalePlanJson, PrepaymentAboveWhatIsOwedIsCutAndEndsThePlan)
             }
             EXPECT_EQ(plan["summary"]["payments"], 10) << where;
             EXPECT_GT(plan["summary"]["total_interest"].get<double>(), 0.0) << where;
-            if (std::string(handling) != "none") {
-                ASSERT_EQ(plan["prepayments"].size(), 1u) << where;
-                EXPECT_NEAR(plan["prepayments"][0]["amount"].get<double>(), prepaid, 1e-6) << where;
-            }
+            // The list shows the amount actually paid; worked-out months are the months the plan
+            // lost by ending here, months given by hand (also negative ones) stay as given.
+            ASSERT_EQ(plan["prepayments"].size(), 1u) << where;
+            EXPECT_NEAR(plan["prepayments"][0]["amount"].get<double>(), prepaid, 1e-6) << where;
             if (std::string(handling) == "shorten" || std::string(handling) == "shorten:auto") {
                 EXPECT_EQ(plan["prepayments"][0]["reduce_months"], 2) << where;
             }
             if (std::string(handling) == "shorten:1") {
                 EXPECT_EQ(plan["prepayments"][0]["reduce_months"], 1) << where;
+            }
+            if (std::string(handling) == "shorten:-2") {
+                EXPECT_EQ(plan["prepayments"][0]["reduce_months"], -2) << where;
+            }
+            if (std::string(handling) == "reduce") {
+                EXPECT_EQ(plan["prepayments"][0]["reduce_months"], 0) << where;
             }
         }
     }
@@ -1758,16 +1818,33 @@ TEST_F(TessvalePlanScenario, OptionsReplaceTheFilesFieldsAndBookAfterItsBookings
                                                      "2025-01-01:3.6", "--format", "json"}))
                                 .out);
 
-    // A longer term: the booked rate change keeps the slots it wrote (10 to 23), the later months
-    // take the base rate, as in the window after changing 还款期.
+    // A longer term: the file's bookings are booked afresh on the changed form, and a booked rate
+    // change reaches the current term, so 3.6 holds from slot 10 up to month 36 (it does not stop
+    // at the 24 months it was booked with); the plan is the one typed with 36 months.
     const CProcessResult longer = RunPlanProcess({"--scenario", saved, "--months", "36", "--format", "json"});
     ASSERT_EQ(longer.status, 0) << longer.err;
     const Json rates = Json::parse(longer.out)["rates"];
     ASSERT_EQ(rates.size(), 36u);
     EXPECT_EQ(rates[9].get<double>(), 4.9);
-    EXPECT_EQ(rates[10].get<double>(), 3.6);
-    EXPECT_EQ(rates[23].get<double>(), 3.6);
-    EXPECT_EQ(rates[24].get<double>(), 4.9);
+    for (int k = 10; k < 36; ++k)
+        EXPECT_EQ(rates[k].get<double>(), 3.6) << "month " << k + 1;
+    EXPECT_EQ(longer.out, RunPlanProcess(PlanArgs("100000", "36", "4.9", "installment", "2024-03-15",
+                                                  {"--prepay", "2024-09-20:20000:reduce", "--rate-change",
+                                                   "2025-01-01:3.6", "--format", "json"}))
+                              .out);
+
+    // A later first payment date: the bookings keep their dates and fall on other payments (slot
+    // 4 for the prepayment, slot 7 for the change), as typed with that date.
+    const CProcessResult moved = RunPlanProcess({"--scenario", saved, "--first", "2024-06-15", "--format", "json"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    const Json movedPlan = Json::parse(moved.out);
+    EXPECT_EQ(movedPlan["prepayments"][0]["month"], 5);
+    EXPECT_EQ(movedPlan["rates"][6].get<double>(), 4.9);
+    EXPECT_EQ(movedPlan["rates"][7].get<double>(), 3.6);
+    EXPECT_EQ(moved.out, RunPlanProcess(PlanArgs("100000", "24", "4.9", "installment", "2024-06-15",
+                                                 {"--prepay", "2024-09-20:20000:reduce", "--rate-change",
+                                                  "2025-01-01:3.6", "--format", "json"}))
+                             .out);
 
     // A prepayment given on the command line at the file's slot wins; a rate change books after the
     // file's from its own slot on.
@@ -1788,15 +1865,37 @@ TEST_F(TessvalePlanScenario, BadFilesAreRefusedWithTheFault)
     ASSERT_EQ(RunPlanProcess(PlanArgs("100", "12", "6", "principal", "2010-05-20", {"--save-scenario", good})).status,
               0);
     const std::string text = ReadFile(good);
-    const auto replaced = [&text](const std::string& from, const std::string& to) {
-        std::string changed = text;
-        changed.replace(changed.find(from), from.size(), to);
+    const auto replacedIn = [](std::string changed, const std::string& from, const std::string& to) {
+        const auto at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            changed.replace(at, from.size(), to);
         return changed;
     };
+    const auto replaced = [&](const std::string& from, const std::string& to) { return replacedIn(text, from, to); };
+    // The file with one prepayment, `entry` (format 2 saves its date, not a slot).
+    const auto withPrepayment = [&replaced](const std::string& entry) {
+        return replaced("\"prepayments\": []", "\"prepayments\": [" + entry + "]");
+    };
     Write("not-json.tessvale", "not a plan");
-    Write("newer.tessvale", replaced("\"format\": 1", "\"format\": 2"));
+    Write("newer.tessvale", replaced("\"format\": 2", "\"format\": 3"));
     Write("no-loan.tessvale", replaced("\"loan_amount\": 100.0", "\"loan_amount\": 0"));
-    Write("slot.tessvale", replaced("\"prepayments\": []", R"("prepayments": [{"slot": 361, "amount": 1.0, "handling": 1, "months": 0, "auto": false}])"));
+    Write("twice.tessvale", replaced("\"loan_amount\": 100.0", "\"loan_amount\": 100.0, \"loan_amount\": 7"));
+    Write("no-day.tessvale",
+          withPrepayment(R"({"date": "2010-06-31", "amount": 1.0, "handling": 1, "months": 0, "auto": false})"));
+    // In a format 2 file a booking's slot (as format 1 wrote it) does not stand for its date.
+    Write("no-date.tessvale",
+          withPrepayment(R"({"slot": 2, "amount": 1.0, "handling": 1, "months": 0, "auto": false})"));
+    // A format 1 file still opens with its bookings as slots, checked as ever.
+    Write("slot.tessvale",
+          replacedIn(withPrepayment(R"({"slot": 361, "amount": 1.0, "handling": 1, "months": 0, "auto": false})"),
+                     "\"format\": 2", "\"format\": 1"));
+    Write("months.tessvale",
+          withPrepayment(R"({"date": "2010-06-20", "amount": 1.0, "handling": 0, "months": 361, "auto": false})"));
+    Write("months-low.tessvale",
+          withPrepayment(R"({"date": "2010-06-20", "amount": 0.0, "handling": 0, "months": -2147483648, "auto": false})"));
+    Write("no-handling.tessvale",
+          withPrepayment(R"({"date": "2010-06-20", "amount": 1.0, "handling": -1, "months": 0, "auto": false})"));
     Write("combined.tessvale", replaced("\"combined\": false", "\"combined\": true"));
     Write("huge.tessvale", text + std::string(SCENARIO_MAX_BYTES, ' '));
     std::filesystem::create_directory(Path("folder.tessvale"));
@@ -1808,9 +1907,15 @@ TEST_F(TessvalePlanScenario, BadFilesAreRefusedWithTheFault)
         {"missing.tessvale", "cannot be opened (No such file or directory)"},
         {"folder.tessvale", "is a folder, not a file"},
         {"not-json.tessvale", "方案文件不是有效的 JSON（第 2 字节处）"},
-        {"newer.tessvale", "方案文件格式较新（格式 2），请升级 Tessvale"},
+        {"newer.tessvale", "方案文件格式较新（格式 3），请升级 Tessvale"},
         {"no-loan.tessvale", "商业贷款.贷款额必须大于0"},
+        {"twice.tessvale", "方案文件中的字段“loan_amount”出现了两次"},
+        {"no-day.tessvale", "商业贷款.提前还款第1项.日期不是日历上存在的日期"},
+        {"no-date.tessvale", "缺少商业贷款.提前还款第1项.日期（commercial.prepayments[0].date）"},
         {"slot.tessvale", "商业贷款.提前还款第1项.期次必须在1到360之间"},
+        {"months.tessvale", "商业贷款.提前还款第1项.减少还款期须在-360到360之间"},
+        {"months-low.tessvale", "商业贷款.提前还款第1项.减少还款期须在-360到360之间"},
+        {"no-handling.tessvale", "商业贷款.提前还款第1项.请选择处理方式"},
         {"combined.tessvale", "缺少公积金贷款（fund）"},
         {"huge.tessvale", "方案文件过大（超过1 MiB），不是方案文件"},
     };
@@ -1820,6 +1925,18 @@ TEST_F(TessvalePlanScenario, BadFilesAreRefusedWithTheFault)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "tessvale-plan: --scenario '" + Path(c.file) + "': " + c.fault + "\n");
+    }
+
+    // The edges that the form takes open: months of ±360, and an amount of 0 without a handling.
+    for (const char* entry :
+         {R"({"date": "2010-06-20", "amount": 1.0, "handling": 0, "months": 360, "auto": false})",
+          R"({"date": "2010-06-20", "amount": 1.0, "handling": 0, "months": -360, "auto": true})",
+          R"({"date": "2010-06-20", "amount": 0.0, "handling": -1, "months": 0, "auto": false})"}) {
+        SCOPED_TRACE(entry);
+        Write("edge.tessvale", withPrepayment(entry));
+        const CProcessResult run = RunPlanProcess({"--scenario", Path("edge.tessvale"), "--format", "json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
     }
 
     // A value on the command line is checked as ever, over a good file.
@@ -1997,14 +2114,37 @@ TEST_F(TessvalePlanScenario, APricedBaseRateIsSavedAsCalculated)
     ASSERT_EQ(save.status, 0) << save.err;
     const CProcessResult opened = RunPlanProcess({"--scenario", saved, "--format", "json"});
     ASSERT_EQ(opened.status, 0) << opened.err;
-    // The rows and rates are the same; only the pricing members are not repeated (the file's
-    // bookings hold the priced changes).
-    Json original = Json::parse(save.out);
-    const Json reopened = Json::parse(opened.out);
+    // The file keeps each part's rule, which every calculation prices again: the schedules are
+    // the same bit for bit, and the pricing of each part is shown again, the same as the first
+    // run's.
+    const nlohmann::ordered_json original = nlohmann::ordered_json::parse(save.out);
+    const nlohmann::ordered_json reopened = nlohmann::ordered_json::parse(opened.out);
     EXPECT_EQ(original["rates"][0].get<double>(), 4.35);
-    original.erase("pricing");
-    original["fund"].erase("pricing");
-    EXPECT_EQ(reopened, original);
+    EXPECT_EQ(original["fund"]["rates"][0].get<double>(), 3.25);
+    for (const char* key : {"resulting_term", "last_pay_date", "schedule", "prepayments", "rates", "summary"}) {
+        EXPECT_EQ(reopened[key].dump(), original[key].dump()) << key;
+        EXPECT_EQ(reopened["fund"][key].dump(), original["fund"][key].dump()) << "fund " << key;
+    }
+    EXPECT_EQ(reopened["combined"].dump(), original["combined"].dump());
+    ASSERT_TRUE(original.contains("pricing"));
+    ASSERT_TRUE(original["fund"].contains("pricing"));
+    ASSERT_TRUE(reopened.contains("pricing"));
+    ASSERT_TRUE(reopened["fund"].contains("pricing"));
+    EXPECT_EQ(reopened["pricing"], original["pricing"]);
+    EXPECT_EQ(reopened["fund"]["pricing"], original["fund"]["pricing"]);
+    EXPECT_FALSE(reopened["pricing"]["changes"].empty());
+    EXPECT_FALSE(reopened["fund"]["pricing"]["changes"].empty());
+    // Nothing else differs: the whole document is written with the same bytes.
+    EXPECT_EQ(opened.out, save.out);
+
+    // The table shows the pricing too, under each part.
+    const CProcessResult table = RunPlanProcess({"--scenario", saved});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const auto commercialPricing = table.out.find("\n利率定价  LPR 3.50% + 加点 −30BP，每年1月1日重定价\n首期利率  4.35%\n");
+    const auto fundHeading = table.out.find("\n公积金贷款\n");
+    EXPECT_NE(commercialPricing, std::string::npos) << table.out;
+    EXPECT_LT(commercialPricing, fundHeading);
+    EXPECT_NE(table.out.find("\n利率定价  ", fundHeading), std::string::npos);
 
     // The rules themselves are kept with their parts, as the window keeps them.
     CScenario scenario;
@@ -2019,6 +2159,141 @@ TEST_F(TessvalePlanScenario, APricedBaseRateIsSavedAsCalculated)
     const std::string again = Path("again.tessvale");
     ASSERT_EQ(RunPlanProcess({"--scenario", saved, "--save-scenario", again}).status, 0);
     EXPECT_EQ(ReadFile(again), ReadFile(saved));
+}
+
+// Every planner option survives a save and an open: the plan opened from the file is the plan the
+// options described, the same JSON bytes, and saving it again writes the same file.
+TEST_F(TessvalePlanScenario, EachOptionSurvivesASaveAndAnOpen)
+{
+    const Args installment = PlanArgs("100000", "60", "4.9", "installment", "2024-03-15");
+    const Args priced = {"--loan", "1000000", "--months", "360", "--method", "installment", "--first", "2021-07-15"};
+    const struct {
+        const char* name;
+        Args args;
+    } cases[] = {
+        {"plain loan, equal principal", PlanArgs("1000000", "360", "4.9", "principal", "2025-01-15")},
+        {"plain loan, equal installment, one payment", PlanArgs("100", "1", "6", "installment", "2010-05-20")},
+        {"prepayments of each handling",
+         Joined(installment,
+                {"--prepay", "2024-06-20:5000:shorten",       // months worked out by the search
+                 "--prepay", "2024-09-20:5000:shorten:auto",  // worked out, 自动调整 on
+                 "--prepay", "2025-01-20:3000:shorten:6",     // months given
+                 "--prepay", "2025-03-20:2000:shorten:-3",    // given months that lengthen the term
+                 "--prepay", "2025-06-20:4000:reduce",
+                 "--prepay", "2025-09-20:1000:reduce:7",      // months given with reduce count for nothing
+                 "--prepay", "2026-01-20:0:none",             // an amount of 0 needs no handling
+                 "--prepay", "2024-01-01:99:shorten",         // before the first payment: books nothing
+                 "--prepay", "2028-01-20:999999:shorten:auto"})},  // cut to what is owed, ends the plan
+        {"months given at their bounds",
+         Joined(PlanArgs("100000", "60", "4.9", "principal", "2024-03-15"),
+                {"--prepay", "2024-06-20:100:shorten:-360",  // the term becomes 360
+                 "--prepay", "2030-09-20:0:shorten:360"})},  // given months never end a plan that owes
+        {"two prepayments in one month, the later one stays",
+         Joined(installment, {"--prepay", "2024-09-16:7000:reduce", "--prepay", "2024-10-14:3000:shorten:2"})},
+        {"rate changes",
+         Joined(installment, {"--rate-change", "2024-07-01:4.2", "--rate-change", "2025-01-01:3.6",
+                              "--rate-change", "2025-06-01:0", "--rate-change", "2025-06-10:1",  // same month
+                              "--rate-change", "2024-01-01:9"})},                              // before the first
+        {"LPR half-yearly on an anniversary with spread changes",
+         Joined(priced, {"--lpr-spread", "-30", "--repricing", "06-15", "--repricing-months", "6",
+                         "--spread-change", "2023-09-25:-60", "--spread-change", "2024-10-31:-45"})},
+        {"LPR quarterly under a typed base rate, with bookings after the priced changes",
+         Joined(priced, {"--rate", "4.9", "--lpr-spread", "15", "--repricing-months", "3", "--rate-change",
+                         "2030-01-01:3", "--prepay", "2025-01-01:100000:reduce"})},
+        {"公积金 table, single loan, base rate priced",
+         {"--loan", "600000", "--months", "61", "--method", "installment", "--first", "2023-03-15", "--fund-repricing"}},
+        {"公积金 table, single loan of up to 5 years, base rate typed",
+         {"--loan", "600000", "--months", "60", "--rate", "3.25", "--method", "principal", "--first", "2023-03-15",
+          "--fund-repricing"}},
+        {"组合贷款 with bookings in both parts",
+         Joined(PlanArgs("100000", "24", "4.9", "installment", "2024-03-15",
+                         {"--prepay", "2024-09-20:20000:shorten", "--rate-change", "2025-01-01:3.6"}),
+                FundArgs("50000", "36", "3.1",
+                         {"--fund-prepay", "2024-06-20:5000:reduce", "--fund-prepay", "2025-01-20:1000:shorten:auto",
+                          "--fund-prepay", "2025-02-20:0:none", "--fund-rate-change", "2025-01-01:2.85"}))},
+        {"组合贷款 with both parts priced",
+         Joined(priced, {"--lpr-spread", "-30", "--fund-loan", "600000", "--fund-months", "61", "--fund-repricing",
+                         "--fund-prepay", "2024-01-20:100000:shorten"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = Path("saved.tessvale");
+        const CProcessResult save = RunPlanProcess(Joined(c.args, {"--format", "json", "--save-scenario", saved}));
+        ASSERT_EQ(save.status, 0) << save.err;
+        const CProcessResult opened = RunPlanProcess({"--scenario", saved, "--format", "json"});
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        const Json before = Json::parse(save.out);
+        const Json after = Json::parse(opened.out);
+        EXPECT_TRUE(after == before) << "what opening the file changed: "
+                                     << Json::diff(before, after).dump().substr(0, 2000);
+        // Every double is written in its shortest round-trip form: equal bytes are equal bits.
+        if (after == before) {
+            EXPECT_TRUE(opened.out == save.out) << "the same values written with other bytes";
+        }
+
+        const std::string again = Path("again.tessvale");
+        ASSERT_EQ(RunPlanProcess({"--scenario", saved, "--save-scenario", again}).status, 0);
+        EXPECT_EQ(ReadFile(again), ReadFile(saved));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"again.tessvale", "saved.tessvale"}));
+        std::filesystem::remove(again);
+        std::filesystem::remove(saved);
+    }
+}
+
+// A rule the reader would refuse is refused before anything is written: no file appears, an old
+// file stays whole, and nothing is left beside it.
+TEST_F(TessvalePlanScenario, ARuleTheReaderRefusesIsNeverSaved)
+{
+    const Args loan = {"--loan", "1000000", "--months", "120", "--method", "installment", "--first", "2021-07-15"};
+    const std::string fresh = Path("fresh.tessvale");
+    const CProcessResult run = RunPlanProcess(Joined(loan, {"--lpr-spread", "20000", "--save-scenario", fresh}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tessvale-plan: --lpr-spread '20000': 加点必须在-10000到10000基点之间\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(Names().empty());
+
+    Write("old.tessvale", "old");
+    const CProcessResult over =
+        RunPlanProcess(Joined(loan, {"--lpr-spread", "20000", "--save-scenario", Path("old.tessvale")}));
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(over.out, "");
+    EXPECT_EQ(ReadFile(Path("old.tessvale")), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"old.tessvale"}));
+
+    // The greatest spread the reader takes is saved and opens.
+    const std::string edge = Path("edge.tessvale");
+    const CProcessResult saved = RunPlanProcess(Joined(loan, {"--lpr-spread", "10000", "--save-scenario", edge}));
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const CProcessResult opened = RunPlanProcess({"--scenario", edge});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, saved.out);
+}
+
+// A priced file opened with a longer term prices the whole new term: months 121 to 240 of a
+// 120-month loan at LPR − 30 BP keep the rule (they never fall back to the base rate).
+TEST_F(TessvalePlanScenario, APricedFileLengthenedStaysPriced)
+{
+    const Args loan = {"--loan", "1000000", "--method", "installment", "--first", "2021-07-15", "--lpr-spread", "-30"};
+    const std::string saved = Path("priced.tessvale");
+    ASSERT_EQ(RunPlanProcess(Joined(loan, {"--months", "120", "--save-scenario", saved})).status, 0);
+    const CProcessResult longer = RunPlanProcess({"--scenario", saved, "--months", "240", "--format", "json"});
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    const Json plan = Json::parse(longer.out);
+    const Json& rates = plan["rates"];
+    ASSERT_EQ(rates.size(), 240u);
+    // By hand from the LPR table: base 4.65 − 0.30 (the LPR before the loan's start, 2021-06-15);
+    // from 2026-01-01 (month 55) on the LPR of 2025-05-20, 3.50, holds: 3.20 to the end. The last
+    // repricing day is 2041-01-01, month 235.
+    EXPECT_EQ(rates[0].get<double>(), 4.35);
+    for (int month = 121; month <= 240; ++month)
+        EXPECT_EQ(rates[month - 1].get<double>(), 3.2) << "month " << month;
+    EXPECT_EQ(plan["pricing"]["changes"].back()["date"], "2041-01-01");
+    EXPECT_EQ(plan["pricing"]["changes"].back()["rate"].get<double>(), 3.2);
+    // The plan typed with 240 months.
+    const CProcessResult typed = RunPlanProcess(Joined(loan, {"--months", "240", "--format", "json"}));
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(longer.out, typed.out);
 }
 
 TEST(TessvalePlanScenarioHelp, DescribesBothOptions)
