@@ -299,13 +299,19 @@ bool CTessvaleDlg::OnInitDialog()
 
     m_resultSheet.Create(this);
     // The place and size the window was last closed with, kept within the screen's free area.
-    const QByteArray geometry = m_documentController->WindowGeometry();
-    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+    const QByteArray kept = m_documentController->WindowGeometry();
+    if (!kept.isEmpty() && restoreGeometry(kept)) {
         const QRect available = screen()->availableGeometry();
         resize(size().boundedTo(available.size()).expandedTo(minimumSize()));
-        if (!available.contains(frameGeometry()))
-            move(std::clamp(x(), available.left(), std::max(available.left(), available.right() - width())),
-                 std::clamp(y(), available.top(), std::max(available.top(), available.bottom() - height())));
+        // Before it is first shown the window has no frame yet: allow for one as the start-up size does.
+        QRect frame = frameGeometry();
+        if (frame == geometry())
+            frame.adjust(0, 0, 8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
+        if (!available.contains(frame)) {
+            const int right = std::max(available.left(), available.right() + 1 - frame.width());
+            const int bottom = std::max(available.top(), available.bottom() + 1 - frame.height());
+            move(std::clamp(frame.left(), available.left(), right), std::clamp(frame.top(), available.top(), bottom));
+        }
     }
     PlaceResultSheet();
     setTabOrder(m_lastTabStop, &m_resultSheet);

@@ -40,6 +40,15 @@ EPlanField FieldOf(ELoanRefusal refusal)
 
 namespace {
 
+/// The field a plan too large for doubles is refused on: the loan, or the rate where the rate lies
+/// further beyond what a loan has (a loan near a million, a rate near 5 %) than the loan does.
+EPlanField TooLargeField(const CPartFields& fields)
+{
+    const double loanBeyond = std::fabs(std::log10(std::max(fields.loanAmount, 1e-300) / 1e6));
+    const double rateBeyond = std::fabs(std::log10(std::max(fields.annualRate, 1e-300) / 5.0));
+    return fields.annualRate > 0.0 && rateBeyond > loanBeyond ? EPlanField::AnnualRate : EPlanField::LoanAmount;
+}
+
 CPlanRefusal Refusal(int part, EPlanField field, std::string message)
 {
     CPlanRefusal refusal;
@@ -78,7 +87,7 @@ std::optional<CPlanRefusal> CalculatePart(const CScenario& plan, int part, const
         const int monthlyTerm =
             monthly.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
         if (!monthly.HasFiniteFigures(monthlyTerm))
-            return Refusal(part, EPlanField::LoanAmount, PLAN_TOO_LARGE_TEXT);
+            return Refusal(part, TooLargeField(fields), PLAN_TOO_LARGE_TEXT);
         result.monthlyInterest = monthly.m_paidInterest[std::clamp(monthlyTerm, 1, MAX_PAYMENTS) - 1];
         inputs.bank = bank;
         result.resultingTerm = CalculateByDays(result.table, inputs.annualRate, inputs.method, inputs.loanAmount,
@@ -88,10 +97,10 @@ std::optional<CPlanRefusal> CalculatePart(const CScenario& plan, int part, const
             result.table.Calculate(inputs.annualRate, inputs.method, inputs.loanAmount, inputs.termMonths);
     }
     if (!result.table.HasFiniteFigures(result.resultingTerm))
-        return Refusal(part, EPlanField::LoanAmount, PLAN_TOO_LARGE_TEXT);
+        return Refusal(part, TooLargeField(fields), PLAN_TOO_LARGE_TEXT);
     result.summary = SummarizePlan(result.table, inputs, result.resultingTerm);
     if (!HasFiniteFigures(result.summary))
-        return Refusal(part, EPlanField::LoanAmount, PLAN_TOO_LARGE_TEXT);
+        return Refusal(part, TooLargeField(fields), PLAN_TOO_LARGE_TEXT);
     result.lastPayDate = ComputeLastPayDate(plan.firstPayDate, result.resultingTerm);
     result.pricingRule = PartOf(plan, part).pricing;
     result.pricingText = PricingSummaryText(result.pricingRule, result.pricing);

@@ -239,6 +239,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"TooLarge", QByteArray(1024 * 1024 + 1, ' ')}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file the reader takes but whose plan cannot be calculated (a rate of 1e308 overflows) is
+// refused whole, naming the file and the field: the form, the caption and the recent files stay.
+TEST_F(PlanFile, AFileWhosePlanOverflowsIsRefusedWholeNamingTheField)
+{
+    MakePlan();
+    const QString good = PathOf(QStringLiteral("good.tessvale"));
+    m_answer = good;
+    ASSERT_TRUE(Dlg().SaveFile(good));
+    const QStringList recent = Dlg().Document().RecentFiles();
+    const std::vector<QStringList> schedule = ui::Rows(Schedule());
+    const QString title = Dlg().windowTitle();
+    QByteArray text = ReadAll(good);
+    const int at = text.indexOf("\"annual_rate\": ");
+    ASSERT_GE(at, 0);
+    text.replace(at, text.indexOf(',', at) - at, "\"annual_rate\": 1e308");
+    const QString path = PathOf(QStringLiteral("overflow.tessvale"));
+    WriteAll(path, text);
+
+    EXPECT_FALSE(Dlg().OpenFile(path));
+    EXPECT_EQ(m_boxes.Last().text, QStringLiteral("无法打开方案 ") + QDir::toNativeSeparators(path) +
+                                       QStringLiteral("：商业贷款.贷款利率：数额过大，无法计算"));
+    EXPECT_EQ(ui::Rows(Schedule()), schedule);
+    EXPECT_EQ(Edit(IDC_ANNUAL_RATE)->text(), QStringLiteral("4.9"));
+    EXPECT_EQ(Dlg().windowTitle(), title);
+    EXPECT_EQ(Dlg().Document().RecentFiles(), recent);
+}
+
 TEST_F(PlanFile, AMissingFileIsRefusedWithTheSystemsReason)
 {
     const QString path = PathOf(QStringLiteral("nowhere.tessvale"));

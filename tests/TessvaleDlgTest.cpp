@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <memory>
 #include <ostream>
@@ -128,10 +129,12 @@ TEST_F(MainForm, NoPushButtonIsADefaultButton)
 // ---------------------------------------------------------------------------------------------
 // Tab order
 
-TEST_F(MainForm, TabWalksTheControlsInTemplateOrderThenTheSheet)
+// Tab follows the form as it is read: the loan's fields row by row and its two buttons, then each
+// booking group's fields and its 提交, then the results.
+TEST_F(MainForm, TabWalksTheControlsInReadingOrderThenTheSheet)
 {
-    const QStringList expected = {"1000", "1001", "1002", "1007", "1008", "1009", "1010", "1011", "1012",
-                                  "1013", "1014", "1015", "1016", "1017", "1003", "1018", "1020", "resultSheet"};
+    const QStringList expected = {"1000", "1001", "1002", "1007", "1008", "1009", "1013", "1014", "1011",
+                                  "1010", "1016", "1015", "1017", "1012", "1018", "1003", "1020", "resultSheet"};
     Edit(IDC_LOAN_AMOUNT)->setFocus(Qt::TabFocusReason);
     QStringList visited = {OwnerName(QApplication::focusWidget())};
     for (int i = 1; i < expected.size(); ++i) {
@@ -144,9 +147,9 @@ TEST_F(MainForm, TabWalksTheControlsInTemplateOrderThenTheSheet)
 
 TEST_F(MainForm, ShiftTabGoesBackFromTheFirstRateChangeControl)
 {
-    Edit(IDC_NEW_RATE)->setFocus(Qt::TabFocusReason);
+    Picker(IDC_RATE_CHANGE_DATE)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(OwnerName(QApplication::focusWidget()), QStringLiteral("1017"));
+    EXPECT_EQ(OwnerName(QApplication::focusWidget()), QStringLiteral("1012")) << "the prepayment's 提交";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1026,3 +1029,39 @@ TEST_F(MainForm, SheetTakesTheRestOfAResizedWindowAndTheFormStays)
 }
 
 }  // namespace
+
+// The window opens where it was last closed, and within the screen when that place is off it.
+TEST(MainWindowPlace, ReopensAtTheSizeAndPlaceItWasClosedWith)
+{
+    ui::BoxAnswerer boxes;
+    QRect closedAt;
+    QRect available;
+    {
+        CTessvaleDlg first;
+        first.show();
+        available = first.screen()->availableGeometry();
+        // Wider than it opens, as far as the screen has room, a little way from its corner.
+        first.resize(std::min(first.width() + 60, available.width() - 20), first.height());
+        first.move(available.left() + 10, available.top() + 5);
+        closedAt = QRect(first.frameGeometry().topLeft(), first.size());
+        QTest::keyClick(&first, Qt::Key_Escape);
+        ASSERT_FALSE(first.isVisible());
+    }
+    CTessvaleDlg second;
+    second.show();
+    EXPECT_EQ(second.size(), closedAt.size());
+    // The frame's corner where it was, give or take what a window manager adds for its title bar.
+    EXPECT_EQ(second.frameGeometry().left(), closedAt.left());
+    EXPECT_NEAR(second.frameGeometry().top(), closedAt.top(), second.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+
+    // Closed far off the screen, it comes back onto it.
+    second.move(available.right() + 500, available.bottom() + 500);
+    ASSERT_FALSE(available.intersects(second.geometry()));
+    QTest::keyClick(&second, Qt::Key_Escape);
+    CTessvaleDlg third;
+    third.show();
+    EXPECT_TRUE(available.contains(third.frameGeometry()))
+        << "within the screen: " << third.frameGeometry().x() << "," << third.frameGeometry().y() << " "
+        << third.frameGeometry().width() << "x" << third.frameGeometry().height() << " in " << available.width()
+        << "x" << available.height();
+}
