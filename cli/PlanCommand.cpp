@@ -385,22 +385,22 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         app.add_option("--repricing-months", repricingMonths, "Repricing cycle (default 12)")
             ->type_name("12|6|3")
             ->needs(spreadOption);
-    app.add_option_function<std::string>("--lpr", collect(lprValues), "Add an LPR value (repeatable)")
-        ->trigger_on_parse()
-        ->type_name("DATE:RATE")
-        ->needs(spreadOption);
+    // Checked after a 方案 file is read: its own rule may be the one they price.
+    CLI::Option* const lprOption =
+        app.add_option_function<std::string>("--lpr", collect(lprValues), "Add an LPR value (repeatable)")
+            ->trigger_on_parse()
+            ->type_name("DATE:RATE");
     app.add_option_function<std::string>("--spread-change", collect(spreadChanges),
                                          "New spread from DATE (repeatable)")
         ->trigger_on_parse()
         ->type_name("DATE:BP")
         ->needs(spreadOption);
-    CLI::Option* const fundOption =
-        app.add_flag("--fund-repricing", fundRepricing, "Price the 公积金 part's rate (else the loan's) on the 公积金 rate table");
-    app.add_option_function<std::string>("--fund-table", collect(fundValues),
-                                         "Add 公积金 rates, up to 5 years and above (repeatable)")
-        ->trigger_on_parse()
-        ->type_name("DATE:RATE:RATE")
-        ->needs(fundOption);
+    app.add_flag("--fund-repricing", fundRepricing, "Price the 公积金 part's rate (else the loan's) on the 公积金 rate table");
+    CLI::Option* const fundTableOption =
+        app.add_option_function<std::string>("--fund-table", collect(fundValues),
+                                             "Add 公积金 rates, up to 5 years and above (repeatable)")
+            ->trigger_on_parse()
+            ->type_name("DATE:RATE:RATE");
 
     // 按日计息: the bank's schedule from the 放款日.
     bool dailyInterest = false;
@@ -442,6 +442,14 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
         if (spread && fundRepricing && !hasFund)
             throw CUsageError("--lpr-spread excludes --fund-repricing without a 公积金 part (--fund-loan)");
         const bool loanOnFundTable = fundRepricing && !hasFund;
+        // Values added to a table price a rule on it: the command line's, or a 方案 file's.
+        auto fileRuleOf = [&file](EPricingKind kind) {
+            return file && (file->commercial.pricing.kind == kind || (file->combined && file->fund.pricing.kind == kind));
+        };
+        if (lprOption->count() > 0 && !spread && !fileRuleOf(EPricingKind::Lpr))
+            throw CUsageError("--lpr requires --lpr-spread (or a 方案 priced on the LPR)");
+        if (fundTableOption->count() > 0 && !fundRepricing && !fileRuleOf(EPricingKind::Fund))
+            throw CUsageError("--fund-table requires --fund-repricing (or a 方案 priced on the 公积金 table)");
         if (!file)
             RequireFormOptions(form, spread || loanOnFundTable);
 
@@ -482,17 +490,15 @@ int RunPlanCommand(int argc, const char* const* argv, std::ostream& out, std::os
                 rule.repricingCycleMonths = ParsePlanRepricingMonths(repricingMonths);
             for (const std::string& text : spreadChanges)
                 rule.spreadChanges.push_back(ParsePlanSpreadChange(text));
-            for (const std::string& text : lprValues)
-                AddPublishedRate(request.rateTables.lpr, ParsePlanLprValue(text));
         } else if (loanOnFundTable) {
             request.pricing.kind = EPricingKind::Fund;
         }
-        if (fundRepricing) {
-            for (const std::string& text : fundValues) {
-                const auto [upTo5Years, above5Years] = ParsePlanFundValue(text);
-                AddPublishedRate(request.rateTables.fundUpTo5Years, upTo5Years);
-                AddPublishedRate(request.rateTables.fundAbove5Years, above5Years);
-            }
+        for (const std::string& text : lprValues)
+            AddPublishedRate(request.rateTables.lpr, ParsePlanLprValue(text));
+        for (const std::string& text : fundValues) {
+            const auto [upTo5Years, above5Years] = ParsePlanFundValue(text);
+            AddPublishedRate(request.rateTables.fundUpTo5Years, upTo5Years);
+            AddPublishedRate(request.rateTables.fundAbove5Years, above5Years);
         }
         // A base rate neither typed nor from a 方案 is priced.
         request.pricing.priceBaseRate = request.pricing.kind != EPricingKind::None && form.rate->count() == 0 && !file;

@@ -1580,8 +1580,8 @@ TEST(TessvalePlanPricing, BadPricingInputGivesOneLineAndStatus2)
         {with({"--fund-repricing", "--fund-table", "2026-01-01:2.1:2.605"}),
          "--fund-table '2026-01-01:2.1:2.605' rate above 5 years: '2.605' has more than two decimals"},
         {with({"--repricing", "01-01"}), "--repricing requires --lpr-spread"},
-        {with({"--lpr", "2026-01-20:3.4"}), "--lpr requires --lpr-spread"},
-        {with({"--fund-table", "2026-01-01:2:2.5"}), "--fund-table requires --fund-repricing"},
+        {with({"--lpr", "2026-01-20:3.4"}), "--lpr requires --lpr-spread (or a 方案 priced on the LPR)"},
+        {with({"--fund-table", "2026-01-01:2:2.5"}), "--fund-table requires --fund-repricing (or a 方案 priced on the 公积金 table)"},
         {with({"--lpr-spread", "0", "--fund-repricing"}),
          "--lpr-spread excludes --fund-repricing without a 公积金 part (--fund-loan)"},
         {loan, "--rate is required"},
@@ -2294,6 +2294,32 @@ TEST_F(TessvalePlanScenario, APricedFileLengthenedStaysPriced)
     const CProcessResult typed = RunPlanProcess(Joined(loan, {"--months", "240", "--format", "json"}));
     ASSERT_EQ(typed.status, 0) << typed.err;
     EXPECT_EQ(longer.out, typed.out);
+}
+
+// An assumed LPR added to a 方案 priced on the LPR: the file's rule prices it, no --lpr-spread needed.
+TEST_F(TessvalePlanScenario, AnAddedLprPricesTheFilesRule)
+{
+    const std::string saved = Path("lpr.tessvale");
+    ASSERT_EQ(RunPlanProcess({"--loan", "1000000", "--months", "120", "--method", "installment", "--first",
+                              "2025-03-15", "--lpr-spread", "-30", "--save-scenario", saved})
+                  .status,
+              0);
+    const CProcessResult assumed =
+        RunPlanProcess({"--scenario", saved, "--lpr", "2026-12-20:3.00", "--format", "json"});
+    ASSERT_EQ(assumed.status, 0) << assumed.err;
+    // From the repricing day 2027-01-01 (slot 22, month 23) on: the assumed 3.00 − 0.30.
+    const Json plan = Json::parse(assumed.out);
+    EXPECT_EQ(plan["rates"][21].get<double>(), 3.2);
+    EXPECT_EQ(plan["rates"][22].get<double>(), 2.7);
+    // A 方案 priced on nothing still wants the rule.
+    const std::string plain = Path("plain.tessvale");
+    ASSERT_EQ(RunPlanProcess({"--loan", "1000", "--months", "12", "--rate", "4", "--method", "installment", "--first",
+                              "2025-03-15", "--save-scenario", plain})
+                  .status,
+              0);
+    const CProcessResult refused = RunPlanProcess({"--scenario", plain, "--lpr", "2026-12-20:3.00"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--lpr requires --lpr-spread"), std::string::npos) << refused.err;
 }
 
 TEST(TessvalePlanScenarioHelp, DescribesBothOptions)
