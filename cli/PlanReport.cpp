@@ -13,19 +13,15 @@
 #include "JsonNumber.h"
 #include "KeyFigures.h"
 #include "BankSchedule.h"
+#include "ListTitles.h"
 #include "PaymentCalendar.h"
 #include "RatePricing.h"
 
 namespace {
 
-// The payment date, then the schedule list's nine columns.
-constexpr int kScheduleColumns = 10;
-constexpr int kDateColumn = 0;
-constexpr int kRemarkColumn = 9;
-constexpr std::array<const char*, kScheduleColumns> kScheduleTitles = {
-    "还款日期", "月份", "还款本金", "还款利息", "月还款额", "已还本金(含本月)", "已还利息(含本月)",
-    "已还总额(含本月)", "剩余本金", "备注",
-};
+// The payment date, then the schedule list's nine columns, titled as the window titles them.
+constexpr int kScheduleColumns = static_cast<int>(kScheduleTitles.size());
+constexpr int kDateColumn = kScheduleDateColumn;
 
 /// The seven money columns of a schedule row in the list's column order.
 std::array<double, 7> ScheduleMoney(const CPlanTable& t, int k)
@@ -176,7 +172,7 @@ std::vector<std::string> ScheduleTitles(const CPlanResult& plan)
 {
     std::vector<std::string> titles(kScheduleTitles.begin(), kScheduleTitles.end());
     if (plan.byDays)
-        titles.insert(titles.begin() + 2, "计息天数");
+        titles.insert(titles.begin() + 2, kDayCountTitle);
     return titles;
 }
 
@@ -480,10 +476,7 @@ std::string FormatPlanJson(const CPlanResult& plan)
 
 namespace {
 
-constexpr int kCombinedColumns = 8;
-constexpr std::array<const char*, kCombinedColumns> kCombinedTitles = {
-    "还款日期", "月份", "商贷月供", "公积金月供", "合计月供", "合计本金", "合计利息", "剩余本金合计",
-};
+constexpr int kCombinedColumns = static_cast<int>(kCombinedTitles.size());
 constexpr const char* kCommercialHeading = "商业贷款";
 constexpr const char* kFundHeading = "公积金贷款";
 constexpr const char* kCombinedHeading = "组合还款";
