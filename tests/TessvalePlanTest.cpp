@@ -1047,13 +1047,27 @@ TEST(TessvalePlanProcess, VersionGoesToStandardOutput)
     EXPECT_EQ(run.out, std::string("tessvale-plan ") + TESSVALE_VERSION + "\n");
 }
 
-TEST(TessvalePlanProcess, HelpGoesToStandardOutput)
+// --help goes to standard output and describes every group of options, each by what a person types.
+TEST(TessvalePlanProcess, HelpGoesToStandardOutputAndDescribesEveryOption)
 {
     const CProcessResult run = RunPlanProcess({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("--prepay DATE:AMOUNT:MODE[:MONTHS][:auto]"), std::string::npos);
-    EXPECT_NE(run.out.find("数额过大，无法计算"), std::string::npos);
+    const struct {
+        const char* group;
+        std::vector<const char*> texts;
+    } groups[] = {
+        {"the loan and its bookings", {"--prepay DATE:AMOUNT:MODE[:MONTHS][:auto]", "数额过大，无法计算"}},
+        {"组合贷款",
+         {"--fund-loan X", "--fund-months N", "--fund-rate R", "--fund-prepay DATE:AMOUNT:MODE",
+          "--fund-rate-change DATE:RATE", "\"commercial_payment\"", "组合还款"}},
+        {"方案 files", {"--scenario FILE", "--save-scenario FILE"}},
+        {"按日计息", {"--daily-interest", "--disbursed YYYY-MM-DD"}},
+    };
+    for (const auto& group : groups) {
+        for (const char* text : group.texts)
+            EXPECT_NE(run.out.find(text), std::string::npos) << group.group << ": " << text;
+    }
 }
 
 TEST(TessvalePlanCommand, InProcessBadInputLeavesOutputEmpty)
@@ -1313,15 +1327,6 @@ TEST(TessvalePlanCombined, RefusedFundValuesNameThePart)
                                                       FundArgs("0", "12", "3")));
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.err, "tessvale-plan: --loan '0': 贷款额必须大于0\n");
-}
-
-TEST(TessvalePlanCombined, HelpDescribesTheFundPart)
-{
-    const CProcessResult run = RunPlanProcess({"--help"});
-    ASSERT_EQ(run.status, 0);
-    for (const char* text : {"--fund-loan X", "--fund-months N", "--fund-rate R", "--fund-prepay DATE:AMOUNT:MODE",
-                             "--fund-rate-change DATE:RATE", "\"commercial_payment\"", "组合还款"})
-        EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2321,11 +2326,3 @@ TEST_F(TessvalePlanScenario, AnAddedLprPricesTheFilesRule)
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("--lpr requires --lpr-spread"), std::string::npos) << refused.err;
 }
-
-TEST(TessvalePlanScenarioHelp, DescribesBothOptions)
-{
-    const CProcessResult run = RunPlanProcess({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("--scenario FILE"), std::string::npos);
-    EXPECT_NE(run.out.find("--save-scenario FILE"), std::string::npos);
-}  // namespace
