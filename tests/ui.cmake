@@ -12,7 +12,7 @@ endfunction()
 foreach(test IN ITEMS DataExchangeTest ResultPagesTest TessvaleDlgTest PrepaymentEntryTest RateChangeEntryTest
                       AboutDlgTest SessionTest MonkeyTest MessageBoxTest DateTimeCtrlTest ComboBoxTest
                       ListCtrlTest SummaryInfoTest ChineseTranslationTest PlanFileTest CombinedLoanTest
-                      PricingDlgTest HelpDlgTest FormDialogTest)
+                      PricingDlgTest HelpDlgTest FormDialogTest InterestDlgTest)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     tessvale_ui_test(${test} ${test}.cpp)
   endif()
