@@ -484,6 +484,7 @@ void CTessvaleDlg::OnClear()
     m_model.ClearPart(m_currentPart);
     // Every slot of the part's table, results included, goes back to its initial value.
     m_shown[m_currentPart].Clear();
+    m_calculatedRates[m_currentPart].fill(0.0);
     UpdateData(false);
     m_resultSheet.m_ratePage.FillList(Plan(), PlanInputs());
     m_resultSheet.m_prepayPage.FillList(Plan(), PlanInputs());
@@ -735,6 +736,8 @@ void CTessvaleDlg::OnPlanChanged(CPlanModel::EChange change)
     case CPlanModel::EChange::Replaced:
         // A new or opened plan: the form shows its commercial part, and nothing is calculated yet.
         m_shown = {};
+        for (auto& rates : m_calculatedRates)
+            rates.fill(0.0);
         ShowPartTab(PART_COMMERCIAL);
         ShowCombined(IsCombined());
         ShowBookings();
@@ -770,11 +773,9 @@ void CTessvaleDlg::ShowBookings()
         shown.m_prepayModeAt = booked.m_prepayModeAt;
         shown.m_reduceMonthsAt = booked.m_reduceMonthsAt;
         shown.m_autoAdjustAt = booked.m_autoAdjustAt;
-        // A slot that no change writes keeps the rate the last 计算 gave it.
-        for (int k = 0; k < PLAN_SLOTS; ++k) {
-            if (booked.m_rateChangedAt[k] || shown.m_rateChangedAt[k])
-                shown.m_rate[k] = booked.m_rate[k];
-        }
+        // A slot that no change writes keeps the rate the last 计算 gave it (0.0 after 清空).
+        for (int k = 0; k < PLAN_SLOTS; ++k)
+            shown.m_rate[k] = booked.m_rateChangedAt[k] ? booked.m_rate[k] : m_calculatedRates[part][k];
         shown.m_rateChangedAt = booked.m_rateChangedAt;
     }
 }
@@ -783,8 +784,10 @@ void CTessvaleDlg::ShowCalculation()
 {
     const CPlanCalculation& calculation = m_model.Calculation();
     for (int part : {PART_COMMERCIAL, PART_FUND}) {
-        if (part == PART_COMMERCIAL || calculation.combined)
+        if (part == PART_COMMERCIAL || calculation.combined) {
             m_shown[part] = calculation.parts[part].table;
+            m_calculatedRates[part] = m_shown[part].m_rate;
+        }
     }
     const CPartResult& calculated = calculation.parts[m_currentPart];
     // The fields as read, a priced base rate included; the months the calculation worked out for

@@ -187,6 +187,7 @@ private:
 
     CPlanModel m_model;
     std::array<CPlanTable, 2> m_shown;  // what each part's lists show
+    std::array<CPlanTable::Column<double>, 2> m_calculatedRates{};  // each part's rates as the last 计算 or 清空 left them
     CDocumentController* m_documentController = nullptr;
     CPricingController* m_pricingController = nullptr;
     CInterestController* m_interestController = nullptr;
