@@ -62,7 +62,7 @@ protected:
     }
 };
 
-// The reference plan of decision 30: 800,000 at 3.25 % over 360 months, first payment 2025-02-15,
+// The bank's worked example: 800,000 at 3.25 % over 360 months, first payment 2025-02-15,
 // 放款日 2025-01-15: 3553.87 in month 1 (31 days, 2238.89 interest), then 3481.65.
 TEST_F(InterestSetting, TheBanksScheduleShowsInTheListsAndTheSummary)
 {
